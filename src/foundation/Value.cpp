@@ -1,0 +1,380 @@
+#include "src/foundation/Value.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "src/foundation/ClassRegistry.h"
+
+// ---- UTF conversions ----
+
+std::u16string Utf8ToUtf16(std::string_view s) {
+    std::u16string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    while (i < n) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        int extra;
+        std::uint32_t cp;
+        if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
+        else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
+        else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
+        else throw std::invalid_argument("malformed UTF-8");
+        for (int k = 1; k <= extra; ++k) {
+            if (i + k >= n) throw std::invalid_argument("truncated UTF-8");
+            const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) throw std::invalid_argument("malformed UTF-8");
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        static constexpr std::uint32_t minimum[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < minimum[extra] || cp > 0x10FFFF) throw std::invalid_argument("malformed UTF-8");
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));  // lone surrogates written as three bytes pass through
+        }
+        i += extra + 1;
+    }
+    return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        std::uint32_t cp = s[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
+}
+
+// ---- Value ----
+
+Value::Value(TablePtr v) { if (v) data_ = std::move(v); }
+Value::Value(ListPtr v) { if (v) data_ = std::move(v); }
+Value::Value(ArrayPtr v) { if (v) data_ = std::move(v); }
+Value::Value(StackPtr v) { if (v) data_ = std::move(v); }
+Value::Value(QueuePtr v) { if (v) data_ = std::move(v); }
+Value::Value(ObjectPtr v) { if (v) data_ = std::move(v); }
+
+Value Value::NewTable(std::size_t capacity) { return Value(std::make_shared<Table>(capacity)); }
+Value Value::NewList(std::size_t capacity) {
+    auto l = std::make_shared<List>();
+    l->reserve(capacity);
+    return Value(std::move(l));
+}
+
+const char* Value::KindName(Kind kind) {
+    static constexpr const char* names[] = {
+        "null", "bool", "byte", "int16", "uint16", "int32", "uint32", "int64", "uint64", "character",
+        "float32", "float64", "date-time", "vector2", "vector3", "vector4", "colour", "colour32", "rectangle",
+        "rotation", "bounding box", "string", "table", "list", "array", "stack", "queue", "class object"};
+    const auto i = static_cast<std::size_t>(kind);
+    return i < std::size(names) ? names[i] : "unknown";
+}
+
+void Value::throwCast(Kind wanted) const {
+    throw ValueCastError(std::string("expected a value of kind ") + KindName(wanted) + ", found " + KindName(kind()));
+}
+
+Table& Value::table() const { return *get<TablePtr>(); }
+List& Value::list() const { return *get<ListPtr>(); }
+Array& Value::array() const { return *get<ArrayPtr>(); }
+Stack& Value::stack() const { return *get<StackPtr>(); }
+Queue& Value::queue() const { return *get<QueuePtr>(); }
+ClassObject& Value::object() const { return *get<ObjectPtr>(); }
+
+namespace {
+
+template <class F>
+bool SameFloat(F a, F b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+bool SameObject(const ClassObject& a, const ClassObject& b) {
+    if (&a == &b) return true;
+    const ClassInfo* ia = ClassRegistry::Of(a);
+    if (!ia || ia != ClassRegistry::Of(b)) return false;
+    for (const FieldInfo& f : ia->fields)
+        if (!(f.get(a) == f.get(b))) return false;
+    return true;
+}
+
+std::size_t Mix(std::size_t h, std::size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); }
+
+template <class T>
+std::size_t BytesHash(const T& v) {
+    return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(&v), sizeof v));
+}
+
+} // namespace
+
+bool Value::operator==(const Value& other) const {
+    if (data_.index() != other.data_.index()) return false;
+    return std::visit(
+        [&](const auto& a) -> bool {
+            using T = std::decay_t<decltype(a)>;
+            const T& b = std::get<T>(other.data_);
+            if constexpr (std::is_same_v<T, std::monostate>) return true;
+            else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) return SameFloat(a, b);
+            else if constexpr (std::is_same_v<T, ObjectPtr>) return SameObject(*a, *b);
+            else if constexpr (std::is_same_v<T, TablePtr> || std::is_same_v<T, ListPtr> ||
+                               std::is_same_v<T, ArrayPtr> || std::is_same_v<T, StackPtr> ||
+                               std::is_same_v<T, QueuePtr>)
+                return a == b || *a == *b;
+            else return a == b;
+        },
+        data_);
+}
+
+std::size_t Value::hash() const {
+    const std::size_t k = data_.index();
+    return std::visit(
+        [&](const auto& a) -> std::size_t {
+            using T = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<T, std::monostate>) return k;
+            else if constexpr (std::is_same_v<T, std::u16string>)
+                return Mix(k, std::hash<std::u16string_view>()(a));
+            else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>)
+                return std::isnan(a) ? Mix(k, 1) : Mix(k, std::hash<T>()(a == 0 ? T(0) : a));
+            else if constexpr (std::is_integral_v<T>) return Mix(k, std::hash<T>()(a));
+            else if constexpr (std::is_same_v<T, ObjectPtr>) {
+                const ClassInfo* info = ClassRegistry::Of(*a);
+                return Mix(k, info ? std::hash<const void*>()(info) : std::hash<const void*>()(a.get()));
+            } else if constexpr (std::is_same_v<T, TablePtr> || std::is_same_v<T, ListPtr>)
+                return Mix(k, a->size());
+            else if constexpr (std::is_same_v<T, ArrayPtr>) return Mix(k, a->items.size());
+            else if constexpr (std::is_same_v<T, StackPtr> || std::is_same_v<T, QueuePtr>)
+                return Mix(k, a->items.size());
+            else if constexpr (std::is_same_v<T, DateTime>) return Mix(k, std::hash<std::int64_t>()(a.ticks) ^ int(a.kind));
+            else return Mix(k, BytesHash(a));  // plain float structs; -0 and 0 differ, harmless for keys
+        },
+        data_);
+}
+
+// ---- TypeDesc ----
+
+TypeDesc TypeDesc::ArrayOf(TypeDesc element, int rank) {
+    TypeDesc t;
+    t.kind = Value::Kind::Array;
+    t.rank = rank;
+    t.element = std::make_shared<const TypeDesc>(std::move(element));
+    return t;
+}
+
+TypeDesc TypeDesc::Class(const ClassInfo& info) {
+    TypeDesc t;
+    t.kind = Value::Kind::Object;
+    t.classInfo = &info;
+    return t;
+}
+
+bool TypeDesc::accepts(const Value& v) const {
+    if (isAny()) return true;
+    const Value::Kind k = v.kind();
+    if (k == Value::Kind::Null) {
+        switch (kind) {
+            case Value::Kind::String: case Value::Kind::Table: case Value::Kind::List: case Value::Kind::Array:
+            case Value::Kind::Stack: case Value::Kind::Queue: case Value::Kind::Object:
+                return true;
+            default:
+                return false;
+        }
+    }
+    if (k != kind) return false;
+    if (kind == Value::Kind::Array) {
+        const Array& a = v.array();
+        return element && a.rank() == rank && a.elementType == *element;
+    }
+    if (kind == Value::Kind::Object) return classInfo && ClassRegistry::Of(v.object()) == classInfo;
+    return true;
+}
+
+bool TypeDesc::operator==(const TypeDesc& o) const {
+    if (kind != o.kind) return false;
+    if (kind == Value::Kind::Array)
+        return rank == o.rank && element && o.element && *element == *o.element;
+    if (kind == Value::Kind::Object) return classInfo == o.classInfo;
+    return true;
+}
+
+// ---- Table ----
+
+long Table::findIndex(const Value& key) const {
+    if (slots_.empty()) {
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].first == key) return static_cast<long>(i);
+        return -1;
+    }
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t s = key.hash() & mask;; s = (s + 1) & mask) {
+        const std::int32_t e = slots_[s];
+        if (e < 0) return -1;
+        if (entries_[static_cast<std::size_t>(e)].first == key) return e;
+    }
+}
+
+void Table::indexInsert(std::size_t entry, std::size_t hash) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t s = hash & mask;
+    while (slots_[s] >= 0) s = (s + 1) & mask;
+    slots_[s] = static_cast<std::int32_t>(entry);
+}
+
+void Table::rebuildIndex() {
+    if (entries_.size() < LinearLimit) {
+        slots_.clear();
+        return;
+    }
+    std::size_t cap = 16;
+    while (cap < entries_.size() * 2) cap *= 2;
+    slots_.assign(cap, -1);
+    for (std::size_t i = 0; i < entries_.size(); ++i) indexInsert(i, entries_[i].first.hash());
+}
+
+const Value* Table::find(const Value& key) const {
+    const long i = findIndex(key);
+    return i < 0 ? nullptr : &entries_[static_cast<std::size_t>(i)].second;
+}
+
+Value* Table::find(const Value& key) {
+    const long i = findIndex(key);
+    return i < 0 ? nullptr : &entries_[static_cast<std::size_t>(i)].second;
+}
+
+Value Table::get(const Value& key) const {
+    const Value* v = find(key);
+    return v ? *v : Value();
+}
+
+void Table::set(Value key, Value value) {
+    const long i = findIndex(key);
+    if (i >= 0) {
+        entries_[static_cast<std::size_t>(i)].second = std::move(value);
+        return;
+    }
+    const std::size_t h = slots_.empty() ? 0 : key.hash();
+    entries_.emplace_back(std::move(key), std::move(value));
+    if (slots_.empty()) {
+        if (entries_.size() >= LinearLimit) rebuildIndex();
+    } else if (entries_.size() * 2 > slots_.size()) {
+        rebuildIndex();
+    } else {
+        indexInsert(entries_.size() - 1, h);
+    }
+}
+
+Value& Table::operator[](const Value& key) {
+    if (Value* v = find(key)) return *v;
+    set(key, Value());
+    return *find(key);
+}
+
+bool Table::erase(const Value& key) {
+    const long i = findIndex(key);
+    if (i < 0) return false;
+    entries_.erase(entries_.begin() + i);
+    rebuildIndex();
+    return true;
+}
+
+void Table::clear() {
+    entries_.clear();
+    slots_.clear();
+}
+
+bool Table::operator==(const Table& other) const {
+    if (size() != other.size()) return false;
+    for (const Entry& e : entries_) {
+        const Value* v = other.find(e.first);
+        if (!v || !(*v == e.second)) return false;
+    }
+    return true;
+}
+
+// ---- Stack, Queue ----
+
+Value Stack::Pop() {
+    if (items.empty()) throw std::out_of_range("stack is empty");
+    Value v = std::move(items.back());
+    items.pop_back();
+    return v;
+}
+
+const Value& Stack::Peek() const {
+    if (items.empty()) throw std::out_of_range("stack is empty");
+    return items.back();
+}
+
+Value Queue::Dequeue() {
+    if (items.empty()) throw std::out_of_range("queue is empty");
+    Value v = std::move(items.front());
+    items.pop_front();
+    return v;
+}
+
+const Value& Queue::Peek() const {
+    if (items.empty()) throw std::out_of_range("queue is empty");
+    return items.front();
+}
+
+// ---- Array ----
+
+Array::Array(TypeDesc type, std::vector<Value> values)
+    : elementType(std::move(type)), lengths{static_cast<std::int32_t>(values.size())}, items(std::move(values)) {}
+
+Array::Array(TypeDesc type, std::vector<std::int32_t> dims, std::vector<Value> values)
+    : elementType(std::move(type)), lengths(std::move(dims)), items(std::move(values)) {
+    std::size_t product = 1;
+    for (std::int32_t d : lengths) {
+        if (d < 0) throw std::invalid_argument("negative array dimension");
+        product *= static_cast<std::size_t>(d);
+    }
+    if (lengths.empty() || product != items.size())
+        throw std::invalid_argument("array dimensions do not match the number of items");
+}
+
+ArrayPtr Array::Make(TypeDesc type, std::vector<Value> values) {
+    return std::make_shared<Array>(std::move(type), std::move(values));
+}
+
+std::size_t Array::indexOf(std::initializer_list<std::int32_t> position) const {
+    if (position.size() != lengths.size()) throw std::out_of_range("wrong number of array indices");
+    std::size_t flat = 0;
+    std::size_t d = 0;
+    for (std::int32_t p : position) {
+        if (p < 0 || p >= lengths[d]) throw std::out_of_range("array index out of range");
+        flat = flat * static_cast<std::size_t>(lengths[d]) + static_cast<std::size_t>(p);
+        ++d;
+    }
+    return flat;
+}
+
+bool Array::operator==(const Array& o) const {
+    return elementType == o.elementType && lengths == o.lengths && items == o.items;
+}
