@@ -1,0 +1,28 @@
+#include "engine/render/HeadlessBackend.h"
+
+#include <algorithm>
+
+namespace engine {
+
+HeadlessBackend::HeadlessBackend(int width, int height, int threadCount)
+    : frame_(std::max(1, width), std::max(1, height), {0, 0, 0, 255}), rasterizer_(threadCount) {}
+
+void HeadlessBackend::SetSize(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (width != frame_.width || height != frame_.height) frame_ = PixelBuffer(width, height, {0, 0, 0, 255});
+}
+
+void HeadlessBackend::ClearRect(const PixelRect& rect, Color32 colour) {
+    const PixelRect r = rect.Intersect({0, 0, frame_.width, frame_.height});
+    for (int y = r.y; y < r.y + r.height; ++y) std::fill_n(frame_.row(y) + r.x, r.width, colour);
+}
+
+void HeadlessBackend::Submit(const DrawList& list) { rasterizer_.Draw(list, frame_); }
+
+bool HeadlessBackend::ReadFrame(PixelBuffer& out) {
+    out = frame_;
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// Draws a DrawList into CPU pixels: affine textured triangles with point sampling, clipped to the
+// target, the batch's clip rectangle and horizontal bands that worker threads fill in parallel. The
+// result is the same for any number of threads (each pixel is written by one band, in list order).
+
+#include <memory>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/PixelBuffer.h"
+
+namespace engine {
+
+class SoftwareRasterizer {
+public:
+    // threadCount 0 picks from the hardware; 1 draws on the calling thread only.
+    explicit SoftwareRasterizer(int threadCount = 0);
+    ~SoftwareRasterizer();
+    SoftwareRasterizer(const SoftwareRasterizer&) = delete;
+    SoftwareRasterizer& operator=(const SoftwareRasterizer&) = delete;
+
+    void Draw(const DrawList& list, PixelBuffer& target);
+
+    // Draws on the calling thread; for callers that already run in parallel or draw tiny targets.
+    static void DrawSerial(const DrawList& list, PixelBuffer& target);
+
+private:
+    class BandPool;
+    std::unique_ptr<BandPool> pool_;
+};
+
+} // namespace engine
