@@ -1,0 +1,83 @@
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+
+namespace engine::tween {
+
+TweenManager& TweenManager::Instance() {
+    static TweenManager manager;
+    return manager;
+}
+
+void TweenManager::Add(std::shared_ptr<detail::TweenCore> tween) {
+    if (tween) tweens_.push_back(std::move(tween));
+}
+
+void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
+    if (updating_) return; // a callback cannot re-enter the pass
+    updating_ = true;
+    const std::size_t count = tweens_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        detail::TweenCore* tween = tweens_[i].get();
+        if (tween->killed || tween->parent || tween->paused) continue;
+        if (!tween->OwnersAlive()) {
+            tween->killed = true;
+            continue;
+        }
+        tween->Advance(tween->unscaled ? unscaledDeltaTime : deltaTime);
+        if (tween->complete && tween->autoKill) tween->killed = true;
+    }
+    updating_ = false;
+    Compact();
+}
+
+void TweenManager::Compact() {
+    if (updating_) return;
+    std::erase_if(tweens_, [](const std::shared_ptr<detail::TweenCore>& t) {
+        if (t->complete && t->autoKill) t->killed = true; // completed by CompleteNow
+        return t->killed || t->parent != nullptr;
+    });
+}
+
+int TweenManager::KillAll() {
+    int n = 0;
+    for (auto& t : tweens_)
+        if (!t->killed && !t->parent) {
+            t->killed = true;
+            ++n;
+        }
+    Compact();
+    return n;
+}
+
+int TweenManager::KillTarget(const Object* target) {
+    if (!target) return 0;
+    int n = 0;
+    for (auto& t : tweens_)
+        if (!t->killed && !t->parent && t->TargetMatches(target)) {
+            t->killed = true;
+            ++n;
+        }
+    Compact();
+    return n;
+}
+
+int TweenManager::KillId(const TweenId& id) {
+    if (std::holds_alternative<std::monostate>(id)) return 0;
+    int n = 0;
+    for (auto& t : tweens_)
+        if (!t->killed && !t->parent && t->id == id) {
+            t->killed = true;
+            ++n;
+        }
+    Compact();
+    return n;
+}
+
+std::size_t TweenManager::ActiveCount() const {
+    return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) {
+        return !t->killed && !t->parent;
+    }));
+}
+
+} // namespace engine::tween
