@@ -1,0 +1,25 @@
+#pragma once
+// Which addresses the HTTP client may reach. https always (certificates and host names are
+// verified); "file://" for local files; plain http only to a loopback host (127.0.0.0/8,
+// ::1, localhost) - how the app talks to the local development server - or when plain http
+// is switched on explicitly (a development setting, off by default).
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class UrlPolicy {
+public:
+    // "" when `url` may be requested, else the reason it is refused.
+    static std::string Check(std::string_view url);
+    static bool IsLoopbackHost(std::string_view host);
+    static void SetAllowPlainHttp(bool allow);
+    static bool allowPlainHttp();
+};
+
+// Percent-encoding per RFC 3986: unreserved characters (A-Z a-z 0-9 - . _ ~) stay, every other
+// byte becomes %XX with upper-case hex digits.
+std::string UrlEncode(std::string_view text);
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// Makes the server fail on purpose so clients' fault paths meet a real peer.
+
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace playroom_server {
+
+enum class Fault {
+    None,
+    Status500,       // "500 Internal Server Error", request not processed
+    Status503,       // "503 Service Unavailable", request not processed
+    CloseConnection, // headers sent, then the connection is closed mid-body; not processed
+    LateReply,       // processed, answered after `delaySeconds` (past a client's time-out)
+    MalformedBody,   // processed, answered 200 with a truncated JSON body
+};
+
+// "none", "500", "503", "close", "late", "malformed"; nullopt for anything else.
+std::optional<Fault> ParseFault(const std::string& name);
+const char* FaultName(Fault fault);
+
+struct FaultPlan {
+    Fault fault = Fault::None;
+    int count = -1;            // requests to fail; -1 = every request until changed
+    double delaySeconds = 2;   // for LateReply
+    std::string path;          // only requests whose path ends with this; "" = every endpoint
+};
+
+class FaultSwitch {
+public:
+    void Set(FaultPlan plan);
+    void Clear() { Set({}); }
+    // The fault for one request to `path` (consumes one of a counted plan).
+    FaultPlan Take(const std::string& path);
+
+private:
+    std::mutex mutex_;
+    FaultPlan plan_;
+};
+
+} // namespace playroom_server

@@ -1,0 +1,110 @@
+#include "tools/playroom-server/PlayroomServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+
+namespace playroom_server {
+
+PlayroomServer::PlayroomServer() : http_(std::make_unique<httplib::Server>()) {}
+
+PlayroomServer::~PlayroomServer() { Stop(); }
+
+void PlayroomServer::AddEndpoint(std::unique_ptr<Endpoint> endpoint) {
+    const std::string name = endpoint->name();
+    counts_[name] = std::make_unique<std::atomic<int>>(0);
+    endpoints_[name] = std::move(endpoint);
+}
+
+std::string PlayroomServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/api/"; }
+
+int PlayroomServer::requestCount(const std::string& endpointName) const {
+    auto found = counts_.find(endpointName);
+    return found == counts_.end() ? 0 : found->second->load();
+}
+
+void PlayroomServer::Mount() {
+    for (auto& [name, endpoint] : endpoints_) {
+        Endpoint* ep = endpoint.get();
+        std::atomic<int>* count = counts_[name].get();
+        http_->Post("/api/" + name, [this, ep, count, name](const httplib::Request& req, httplib::Response& res) {
+            count->fetch_add(1);
+            const FaultPlan fault = faults_.Take(name);
+            switch (fault.fault) {
+            case Fault::Status500:
+                res.status = 500;
+                res.set_content("internal error", "text/plain");
+                return;
+            case Fault::Status503:
+                res.status = 503;
+                res.set_content("unavailable", "text/plain");
+                return;
+            case Fault::CloseConnection:
+                // Promises a body, then ends the connection before sending it.
+                res.set_content_provider(
+                    64, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
+                return;
+            default:
+                break;
+            }
+            EndpointReply reply = ep->Handle(req.body);
+            if (fault.fault == Fault::LateReply) {
+                const auto until = std::chrono::steady_clock::now() +
+                                   std::chrono::milliseconds(static_cast<int>(fault.delaySeconds * 1000));
+                while (!stopping_ && std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (fault.fault == Fault::MalformedBody) reply = {200, R"({"jsonrpc": "2.0", "result": [)"};
+            res.status = reply.status;
+            res.set_content(reply.body, reply.contentType.c_str());
+        });
+    }
+    http_->Post("/control/fault", [this](const httplib::Request& req, httplib::Response& res) {
+        auto body = nlohmann::json::parse(req.body, nullptr, false);
+        std::optional<Fault> fault;
+        if (body.is_object() && body["mode"].is_string()) fault = ParseFault(body["mode"].get<std::string>());
+        if (!fault) {
+            res.status = 400;
+            res.set_content("unknown fault mode", "text/plain");
+            return;
+        }
+        FaultPlan plan;
+        plan.fault = *fault;
+        plan.count = body.value("count", -1);
+        plan.delaySeconds = body.value("delay", 2.0);
+        plan.path = body.value("path", std::string());
+        faults_.Set(plan);
+        res.set_content(std::string("fault ") + FaultName(*fault), "text/plain");
+    });
+}
+
+bool PlayroomServer::Bind(int port) {
+    Mount();
+    if (port == 0) {
+        port_ = http_->bind_to_any_port("127.0.0.1");
+        return port_ > 0;
+    }
+    if (!http_->bind_to_port("127.0.0.1", port)) return false;
+    port_ = port;
+    return true;
+}
+
+int PlayroomServer::Start(int port) {
+    if (!Bind(port)) return -1;
+    // The socket listens from Bind on, so connections made before the thread runs wait in its queue.
+    thread_ = std::thread([this] { http_->listen_after_bind(); });
+    return port_;
+}
+
+bool PlayroomServer::Run(int port) {
+    if (!Bind(port)) return false;
+    return http_->listen_after_bind();
+}
+
+void PlayroomServer::Stop() {
+    stopping_ = true;
+    if (http_) http_->stop();
+    if (thread_.joinable()) thread_.join();
+}
+
+} // namespace playroom_server
