@@ -341,7 +341,8 @@ void BOR::writeValue(const Value& v, int depth) {
     case Value::Kind::Array: {
         const Array& array = v.array();
         if (array.rank() == 1 && array.elementType.kind == Value::Kind::String) {
-            // String arrays go as lists of strings and are read back as lists.
+            // String arrays go as lists of strings and are read back as lists, so they nest like lists.
+            enterContainer(&array, depth);
             writeHead(MajorList, array.items.size());
             for (const Value& item : array.items) {
                 if (item.isNull()) data.push_back(CodeNull);
