@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -497,7 +498,8 @@ private:
         Int32(static_cast<std::int32_t>(info->fields.size()));
         for (const FieldInfo& f : info->fields) {
             String(f.name);
-            WriteValue(f.get(*o), depth);
+            // Field values are copies; the string table refers into them until the message is done.
+            WriteValue(fieldValues_.emplace_back(f.get(*o)), depth);
         }
         openObjects_.erase(key);
         usedObjects_->emplace(key, objectCounter_++);
@@ -510,6 +512,7 @@ private:
     std::unordered_map<std::u16string_view, std::int32_t, U16ViewHash> usedStrings_;
     std::unique_ptr<std::unordered_map<const ClassObject*, std::int32_t>> usedObjects_;
     std::unordered_set<const ClassObject*> openObjects_;
+    std::deque<Value> fieldValues_;
 };
 
 // ---------------------------------------------------------------------------------------------
