@@ -3,6 +3,8 @@
 #include <iterator>
 #include <utility>
 
+#include "engine/device/Device.h"
+
 namespace {
 
 struct CountryEntry {
@@ -291,15 +293,7 @@ std::string CountryName::NameForCode(const std::string& code) {
     return found == table.end() ? std::string() : found->second;
 }
 
-CountryName::CountryPlugin& CountryName::plugin() {
-    static CountryPlugin installed;
-    return installed;
-}
-
-void CountryName::SetCountryPlugin(CountryPlugin getCountry) { plugin() = std::move(getCountry); }
-
 std::string CountryName::GetCountry() {
-    const CountryPlugin& getCountry = plugin();
-    if (!getCountry) return "";
-    return NameForCode(getCountry());
+    // Off Android the device layer has no plug-in and answers "" without asking anything.
+    return NameForCode(engine::Device::country().getCountry());
 }

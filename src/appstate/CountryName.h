@@ -3,7 +3,6 @@
 // maker's country-helper plug-in reports an ISO 3166-1 alpha-2 code; other platforms have no plug-in and
 // the country is the empty text.
 
-#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -22,12 +21,4 @@ public:
 
     // The table's name for a code, "" when absent (codes are case-sensitive).
     static std::string NameForCode(const std::string& code);
-
-    // The device's country plug-in call (getInstance, then getCountry with the application context),
-    // installed by the Android device layer; empty elsewhere.
-    using CountryPlugin = std::function<std::string()>;
-    static void SetCountryPlugin(CountryPlugin plugin);
-
-private:
-    static CountryPlugin& plugin();
 };
