@@ -111,6 +111,7 @@ public:
 
 private:
     friend class GameObject;
+    friend struct Runtime::Impl;
     bool enabled_ = true;
 };
 

@@ -53,17 +53,22 @@ public:
         bool awoken = false;
         bool started = false;
         bool destroying = false;
+        bool enabledLive = false;  // OnEnable delivered and no OnDisable since
+        bool pendingStart = false;
+        unsigned listed = 0;       // callback lists this component is in
+        int routines = 0;          // routines hosted (for a quick skip on stop)
+        int invokes = 0;           // invokes scheduled
         unsigned callbackMask = ~0u;  // Behaviour::Callback bits the concrete type overrides
         Component* (*cloneFn)(const Component&) = nullptr;
     };
     RuntimeState& runtimeState() { return state_; }
     const RuntimeState& runtimeState() const { return state_; }
 
-protected:
     void CarryOutDestroy() override;
 
 private:
     friend class GameObject;
+    friend struct Runtime::Impl;
     GameObject* gameObject_ = nullptr;
     RuntimeState state_;
 };

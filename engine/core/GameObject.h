@@ -90,11 +90,8 @@ public:
 
     void CarryOutDestroy() override;
 
-    // Runtime use.
-    struct Internal;
-
 private:
-    friend struct Internal;
+    friend struct Runtime::Impl;
     friend class Transform;
     friend class Component;
     GameObject() = default;
@@ -119,6 +116,8 @@ private:
     bool activeInHierarchy_ = false;
     bool template_ = false;
     int sceneHandle_ = 0; // meaningful on roots; children read their root's
+    int registryIndex_ = -1;
+    bool runtimeDestroying_ = false;
 };
 
 // Puts the object's root in the kept set (survives single-mode scene loads). Idempotent.
@@ -181,7 +180,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
 template <class T>
 T* GameObject::GetComponent() const {
     for (Component* c : components_)
-        if (T* t = dynamic_cast<T*>(c); t && !c->runtimeState().destroying) return t;
+        if (T* t = dynamic_cast<T*>(c); t && c->alive()) return t;
     return nullptr;
 }
 
@@ -189,7 +188,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (Component* c : components_)
-        if (T* t = dynamic_cast<T*>(c); t && !c->runtimeState().destroying) out.push_back(t);
+        if (T* t = dynamic_cast<T*>(c); t && c->alive()) out.push_back(t);
     return out;
 }
 
@@ -197,7 +196,7 @@ template <class T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (Component* c : components_) {
-        if (T* t = dynamic_cast<T*>(c); t && !c->runtimeState().destroying) {
+        if (T* t = dynamic_cast<T*>(c); t && c->alive()) {
             out.push_back(t);
             if (firstOnly) return;
         }

@@ -9,6 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -59,6 +60,7 @@ protected:
 private:
     friend detail::RefBlock* detail::BlockOf(const Object*);
     friend class Runtime;
+    friend struct Runtime::Impl;
     void AdoptByRuntime();
 
     int instanceId_;

@@ -81,6 +81,7 @@ protected:
 
 private:
     friend class GameObject;
+    friend struct Runtime::Impl;
     void RemoveChild(Transform* child);
     void Touch() {
         ++poseVersion_;

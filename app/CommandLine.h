@@ -1,0 +1,19 @@
+#pragma once
+// Parses the playroom command line.
+
+#include <string>
+#include <vector>
+
+namespace playroom {
+
+struct CommandLine {
+    bool headless = false;
+    int frames = -1; // -1: run until quit
+    bool help = false;
+    std::string error; // set when the arguments are invalid
+};
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+const char* UsageText();
+
+} // namespace playroom

@@ -1,0 +1,75 @@
+#include "engine/core/Debug.h"
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+namespace {
+std::recursive_mutex& LogMutex() {
+    static std::recursive_mutex m;
+    return m;
+}
+std::atomic<bool> g_echo{true};
+std::atomic<int> g_echoLevel{static_cast<int>(LogType::Log)};
+
+int Severity(LogType t) {
+    switch (t) {
+    case LogType::Log: return 0;
+    case LogType::Warning: return 1;
+    default: return 2;
+    }
+}
+} // namespace
+
+const char* LogTypeName(LogType type) {
+    switch (type) {
+    case LogType::Error: return "Error";
+    case LogType::Assert: return "Assert";
+    case LogType::Warning: return "Warning";
+    case LogType::Log: return "Log";
+    case LogType::Exception: return "Exception";
+    }
+    return "Log";
+}
+
+Event<const std::string&, const std::string&, LogType>& Debug::logMessageReceived() {
+    static Event<const std::string&, const std::string&, LogType> event;
+    return event;
+}
+
+void Debug::SetEchoLevel(LogType minimum) { g_echoLevel = Severity(minimum); }
+void Debug::SetEcho(bool on) { g_echo = on; }
+
+void Debug::Write(LogType type, std::string_view message, std::string_view stackTrace, const Object* context) {
+    std::string text(message);
+    if (context && !context->name.empty()) text += " (" + context->name + ")";
+    std::lock_guard lock(LogMutex());
+    if (g_echo && Severity(type) >= g_echoLevel)
+        std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), text.c_str());
+    logMessageReceived().Raise(text, std::string(stackTrace), type);
+}
+
+void Debug::Log(std::string_view message, const Object* context) { Write(LogType::Log, message, {}, context); }
+void Debug::LogWarning(std::string_view message, const Object* context) {
+    Write(LogType::Warning, message, {}, context);
+}
+void Debug::LogError(std::string_view message, const Object* context) { Write(LogType::Error, message, {}, context); }
+void Debug::LogException(const std::exception& e, const Object* context) {
+    Write(LogType::Exception, e.what(), {}, context);
+}
+void Debug::LogException(std::exception_ptr e, const Object* context) {
+    if (!e) return;
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        LogException(ex, context);
+    } catch (...) {
+        Write(LogType::Exception, "unknown exception", {}, context);
+    }
+}
+
+} // namespace engine
