@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/device/Device.h"
+#include "tests/support/HeadlessRuntime.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ TEST_F(CountryNameTest, PluginErrorsReachTheCaller) {
 }
 
 TEST_F(CountryNameTest, DesktopHasNoCountry) {
+    engine::test::HeadlessRuntime runtime;  // the desktop stand-ins live in the app's data folder
     engine::Device::Reset();
     EXPECT_EQ(CountryName::GetCountry(), "");
 }
