@@ -1,0 +1,145 @@
+#pragma once
+// Named preference stores: one table of string keys per store, kept in memory and saved as one
+// BinMsg file "<folder>/prefs-<id>.txt" in the persistent data folder or the temporary cache folder.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/foundation/Value.h"
+
+class Prefs {
+public:
+    class Data;
+
+    // Default store "defaults" in the persistent data folder, opened on first use.
+    static Data& defaultPrefs();
+
+    // A new store object for the id; reads its file now. Each call reads again and gives its own object.
+    static Data Load(const std::string& id, bool temporary = false);
+    // The decoded root of the store's file as T; T{} (null) without a file or for a null root; a root of
+    // another kind is a ValueCastError.
+    template <class T>
+    static T Load(const std::string& id, bool temporary = false);
+
+    // Shortcuts on the default store; Set does not save.
+    static void Set(std::string_view key, Value value);
+    static Value Get(std::string_view key);
+    template <class T>
+    static T Get(std::string_view key);
+    template <class T>
+    static T Get(std::string_view key, const T& defaultValue);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    // With force the default store is marked dirty first; then it saves when dirty.
+    static void Save(bool force = false);
+
+    // Writes BinMsg::Encode(o) as the store file of that id.
+    static void Save(const std::string& id, const Value& o, bool temporary = false);
+
+    // "<folder>/prefs-<id>.txt"; an empty id leaves out "-" and the id (such a store never touches files).
+    static std::string GetPath(const std::string& id, bool temporary = false);
+    // The file's bytes; nullopt for an empty id or a missing file. I/O errors throw engine::IoError.
+    static std::optional<std::vector<std::uint8_t>> Read(const std::string& id, bool temporary = false);
+    // Replaces the whole file atomically (temporary file, flush, rename); nothing for an empty id.
+    static void Write(const std::string& id, const std::vector<std::uint8_t>& bytes, bool temporary = false);
+    // Deletes the file when it exists; nothing for an empty id.
+    static void Remove(const std::string& id, bool temporary = false);
+
+    // Forgets the default store (tests switch data folders between cases).
+    static void ResetDefaultPrefs();
+
+private:
+    // Decoded root of the file, null without a file; decode errors reach the caller.
+    static Value LoadRoot(const std::string& id, bool temporary);
+};
+
+class Prefs::Data {
+public:
+    static constexpr int NoFileSize = 256;
+
+    bool dirty = false;
+    std::string id;
+    bool temporary = false;
+    TablePtr data;
+    int initialSize = NoFileSize;
+
+    // Reads and decodes the store's file. A missing file, a file shorter than 7 bytes, a root that is
+    // not a table or a file that does not decode (logged) give an empty table; the file stays as it is
+    // until the next save replaces it.
+    Data(std::string id, bool temporary);
+
+    // store["key"] reads the value (null when absent); store["key"] = v stores it and marks the store
+    // dirty without saving.
+    class Item {
+    public:
+        Item(Data& store, std::string_view key) : store_(store), key_(key) {}
+        Item& operator=(Value v);
+        operator Value() const;
+        Value value() const { return *this; }
+
+    private:
+        Data& store_;
+        std::string_view key_;
+    };
+    Item operator[](std::string_view key) { return Item(*this, key); }
+    Value operator[](std::string_view key) const;
+
+    // Stores, marks dirty and saves at once.
+    void Set(std::string_view key, Value value);
+
+    // T{} when absent or null; a value of another kind is a ValueCastError.
+    template <class T>
+    T Get(std::string_view key) const {
+        const Value* v = data->find(Key(key));
+        if (!v || v->isNull()) return T{};
+        if (!ValueTraits<T>::is(*v))
+            throw ValueCastError(std::string("store ") + id + ": key " + std::string(key) + " holds a " +
+                                 Value::KindName(v->kind()));
+        return ValueTraits<T>::get(*v);
+    }
+    // The value when present and of kind T, else the default.
+    template <class T>
+    T Get(std::string_view key, const T& defaultValue) const {
+        const Value* v = data->find(Key(key));
+        if (!v || !ValueTraits<T>::is(*v)) return defaultValue;
+        return ValueTraits<T>::get(*v);
+    }
+
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    void SetData(TablePtr table);
+    TablePtr GetData() const { return data; }
+    // Encodes and writes the table when dirty; clears dirty only after the file is written.
+    void Save();
+
+    Table::const_iterator begin() const { return data->begin(); }
+    Table::const_iterator end() const { return data->end(); }
+
+private:
+    static Value Key(std::string_view key) { return Value(key); }
+    void Store(std::string_view key, Value value);
+};
+
+template <class T>
+T Prefs::Load(const std::string& id, bool temporary) {
+    const Value root = LoadRoot(id, temporary);
+    if (root.isNull()) return T{};
+    if (!ValueTraits<T>::is(root))
+        throw ValueCastError(std::string("store ") + id + " holds a " + Value::KindName(root.kind()));
+    return ValueTraits<T>::get(root);
+}
+
+template <class T>
+T Prefs::Get(std::string_view key) {
+    return defaultPrefs().Get<T>(key);
+}
+
+template <class T>
+T Prefs::Get(std::string_view key, const T& defaultValue) {
+    return defaultPrefs().Get<T>(key, defaultValue);
+}
