@@ -1,0 +1,39 @@
+#pragma once
+// One playing sound, shared by the main thread (which sets its controls) and the mixer
+// (which plays it and reports its position). Controls and reports are atomics, so neither
+// side ever waits for the other.
+
+#include <atomic>
+#include <memory>
+
+#include "engine/audio/PcmData.h"
+
+namespace engine::audio {
+
+struct Voice {
+    explicit Voice(std::shared_ptr<const PcmData> data) : pcm(std::move(data)) {}
+
+    const std::shared_ptr<const PcmData> pcm;
+
+    // Set by the main thread.
+    std::atomic<float> gain{1.0f};
+    std::atomic<float> pitch{1.0f};
+    std::atomic<bool> loop{false};
+    std::atomic<bool> paused{false};
+    std::atomic<bool> stopRequested{false};
+    std::atomic<double> seekFrames{-1.0}; // < 0: no seek pending
+
+    // Reported by the mixer.
+    std::atomic<double> positionFrames{0.0};
+    std::atomic<bool> finished{false};
+
+    // Before submitting only: seconds of output time before it sounds.
+    double delaySeconds = 0;
+
+    // Mixer side only.
+    double cursor = 0;
+    double delayLeft = 0;
+    bool picked = false;
+};
+
+} // namespace engine::audio
