@@ -58,6 +58,12 @@ Ray CameraProjection::ViewportToRay(Vector3 vp, float nearClip) const {
     return Ray(nearPoint, farPoint - nearPoint);
 }
 
+float CameraProjection::PixelsPerUnitAt(Vector3 world) const {
+    const Vector3 right = rotation_ * Vector3(1, 0, 0);
+    const Vector2 a = ToScreen(world), b = ToScreen(world + right);
+    return (b - a).magnitude();
+}
+
 bool CameraProjection::MayShow(const Bounds& b) const {
     if (!orthographic_) return true;
     // Only exact for cameras without roll; others are not culled.

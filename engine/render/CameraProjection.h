@@ -32,6 +32,9 @@ public:
     Rect pixelRect() const { return pixelRect_; }
     bool orthographic() const { return orthographic_; }
 
+    // Screen pixels covered by one world unit across the view at `world`.
+    float PixelsPerUnitAt(Vector3 world) const;
+
     // World-space rectangle an orthographic camera sees (for culling); the whole plane otherwise.
     bool MayShow(const Bounds& worldBounds) const;
 
