@@ -1,0 +1,16 @@
+// libFuzzer entry for the CBOR decoder (built with PLAYROOM_FUZZ=ON).
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "tests/fuzz/FuzzTargets.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    try {
+        FuzzCBOR(data, size);
+    } catch (const FuzzFinding& finding) {
+        std::fprintf(stderr, "finding: %s\n", finding.what());
+        std::abort();
+    }
+    return 0;
+}
