@@ -45,7 +45,7 @@ GameObject* GameObject::CreateInternal(std::string name, Transform* parent,
         go->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
     } else {
         go->activeInHierarchy_ = true;
-        if (!go->template_) rt.AddRoot(go, rt.EnsureActiveScene());
+        if (!go->template_) rt.AddRoot(go, rt.SceneForNewRoot());
     }
     return go;
 }

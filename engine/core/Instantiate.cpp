@@ -116,7 +116,7 @@ struct Runtime::Impl::CloneAccess {
                 t->SetRotation(src->rotation());
             }
         } else {
-            rt.AddRoot(root, rt.EnsureActiveScene());
+            rt.AddRoot(root, rt.SceneForNewRoot());
             t->SetLocalPosition(position ? *position : src->position());
             t->SetLocalRotation(rotation ? *rotation : src->rotation());
         }

@@ -206,6 +206,8 @@ struct Runtime::Impl {
     detail::SceneData* FindScene(int handle);
     detail::SceneData& NewScene(const std::string& name, int buildIndex);
     int EnsureActiveScene();
+    // New root objects go to the scene being built, else to the active scene.
+    int SceneForNewRoot() { return buildingScene ? buildingScene : EnsureActiveScene(); }
     void RemoveRoot(GameObject* go);
     void AddRoot(GameObject* go, int sceneHandle);
     void CarryOutLoad(detail::LoadRequest& request);
