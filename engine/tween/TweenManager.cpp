@@ -34,8 +34,9 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
 void TweenManager::Compact() {
     if (updating_) return;
     std::erase_if(tweens_, [](const std::shared_ptr<detail::TweenCore>& t) {
+        if (t->parent) return true; // its sequence holds it now
         if (t->complete && t->autoKill) t->killed = true; // completed by CompleteNow
-        return t->killed || t->parent != nullptr;
+        return t->killed;
     });
 }
 
