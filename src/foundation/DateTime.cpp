@@ -1,8 +1,9 @@
 #include "src/foundation/DateTime.h"
 
-#include <chrono>
-#include <ctime>
+#include <cmath>
 #include <stdexcept>
+
+#include "engine/core/WallClock.h"
 
 namespace {
 
@@ -51,13 +52,9 @@ std::int64_t SecondOfDay(std::int64_t ticks) {
     return (t - FloorDiv(t, TicksPerDay) * TicksPerDay) / DateTime::TicksPerSecond;
 }
 
-// Offset of local time from UTC, in seconds, at the given UTC instant.
-std::int64_t LocalOffsetAtUtc(std::int64_t unixSeconds) {
-    std::time_t t = static_cast<std::time_t>(unixSeconds);
-    std::tm local{};
-    if (!localtime_r(&t, &local)) return 0;
-    return local.tm_gmtoff;
-}
+// Offset of local time from UTC, in seconds, at the given UTC instant (the engine's device zone,
+// injectable in tests).
+std::int64_t LocalOffsetAtUtc(std::int64_t unixSeconds) { return engine::WallClock::timeZone().OffsetAt(unixSeconds); }
 
 std::int64_t Clamp(std::int64_t ticks) {
     if (ticks < 0) return 0;
@@ -85,9 +82,9 @@ DateTime DateTime::FromUnixSeconds(std::int64_t seconds, DateTimeKind kind) {
 }
 
 DateTime DateTime::UtcNow() {
-    using namespace std::chrono;
-    const auto sinceEpoch = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
-    return DateTime(UnixEpochTicks + sinceEpoch / 100, DateTimeKind::Utc);
+    const double seconds = engine::WallClock::UtcNow();
+    return DateTime(Clamp(UnixEpochTicks + static_cast<std::int64_t>(std::floor(seconds * TicksPerSecond))),
+                    DateTimeKind::Utc);
 }
 
 DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
@@ -100,8 +97,7 @@ DateTime DateTime::ToUniversalTime() const {
     if (kind == DateTimeKind::Utc) return *this;
     // The reading is local: find the UTC instant whose local reading it is.
     const std::int64_t reading = FloorDiv(ticks - UnixEpochTicks, TicksPerSecond);
-    std::int64_t offset = LocalOffsetAtUtc(reading);
-    offset = LocalOffsetAtUtc(reading - offset);
+    const std::int64_t offset = reading - engine::WallClock::timeZone().ToUtc(reading);
     return DateTime(Clamp(ticks - offset * TicksPerSecond), DateTimeKind::Utc);
 }
 

@@ -29,7 +29,8 @@ struct DateTime {
     // Whole seconds of the clock reading since 1970-01-01, truncated toward zero.
     std::int64_t UnixSecondsOfReading() const;
 
-    // Local and unspecified readings are taken as local time (the C library's time zone).
+    // Local time is the engine's device time zone (engine::WallClock::timeZone()). ToUniversalTime takes
+    // local and unspecified readings as local time; ToLocalTime takes unspecified ones as UTC.
     DateTime ToUniversalTime() const;
     DateTime ToLocalTime() const;
 

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <random>
 
+#include "engine/core/WallClock.h"
 #include "src/foundation/BinMsg.h"
 #include "src/foundation/ClassRegistry.h"
 
@@ -57,10 +58,10 @@ class BinMsgTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // A zone with an offset, so that local/UTC mix-ups show.
-        setenv("TZ", "Europe/Berlin", 1);
-        tzset();
+        engine::WallClock::SetTimeZone(std::make_shared<engine::FixedOffsetTimeZone>(3600));
         LevelClass();
     }
+    static void TearDownTestSuite() { engine::WallClock::SetTimeZone(nullptr); }
 };
 
 struct ByteCase {
@@ -149,7 +150,7 @@ TEST_F(BinMsgTest, DatesAreWrittenFromUtcAndReadBackAsLocalTime) {
     const Value back = BinMsg::Decode(BinMsg::Encode(Value(utc)));
     const DateTime& d = back.get<DateTime>();
     EXPECT_EQ(d.kind, DateTimeKind::Local);
-    EXPECT_EQ(d.Hour(), 1);  // Berlin in winter
+    EXPECT_EQ(d.Hour(), 1);
     EXPECT_EQ(d.ToUniversalTime(), utc);
 
     const DateTime local = DateTime::FromParts(2024, 7, 1, 12, 30, 15, DateTimeKind::Local);
