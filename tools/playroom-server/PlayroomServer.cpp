@@ -1,5 +1,7 @@
 #include "tools/playroom-server/PlayroomServer.h"
 
+#include "tools/playroom-server/ContentRoutes.h"
+
 #include <httplib.h>
 
 #include <chrono>
@@ -58,6 +60,11 @@ void PlayroomServer::Mount() {
             res.status = reply.status;
             res.set_content(reply.body, reply.contentType.c_str());
         });
+    }
+    if (!contentFolder_.empty()) {
+        auto& count = counts_["content"];
+        if (!count) count = std::make_unique<std::atomic<int>>(0);
+        MountContentRoutes(*http_, contentFolder_, faults_, *count);
     }
     http_->Post("/control/fault", [this](const httplib::Request& req, httplib::Response& res) {
         auto body = nlohmann::json::parse(req.body, nullptr, false);

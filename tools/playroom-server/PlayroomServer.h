@@ -10,6 +10,7 @@
 //   server.faults().Set({Fault::Status503, 1});
 
 #include <atomic>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,6 +40,9 @@ public:
         return raw;
     }
 
+    // Before Start: serve content bundles from `folder` (see ContentRoutes.h).
+    void ServeContent(std::filesystem::path folder) { contentFolder_ = std::move(folder); }
+
     // Binds 127.0.0.1 (port 0: any free port) and serves on a thread. Returns the port, or -1.
     int Start(int port = 0);
     // Serves on the calling thread until Stop (for the stand-alone program).
@@ -62,6 +66,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::thread thread_;
     int port_ = -1;
+    std::filesystem::path contentFolder_;
 };
 
 } // namespace playroom_server

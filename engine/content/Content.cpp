@@ -1,0 +1,575 @@
+#include "engine/content/Content.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <system_error>
+#include <unordered_map>
+
+#include "engine/content/BundleCache.h"
+#include "engine/content/RemoteCatalog.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Files.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/System.h"
+#include "engine/net/HttpClient.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+enum class EntryKind { Scene, Template, Asset };
+
+struct Entry {
+    EntryKind kind;
+    std::string label;
+    std::function<Object*()> factory;  // templates and assets
+};
+
+struct CachedAsset {
+    RefBase object;
+    int references = 0;
+};
+
+// One label's download: its bundles in order, one at a time. Followers are later requests for
+// the same label; they finish with it.
+struct DownloadJob {
+    std::string label;
+    std::vector<BundleInfo> bundles;
+    std::size_t next = 0;
+    std::int64_t totalBytes = 0;
+    std::int64_t doneBytes = 0;
+    std::shared_ptr<HttpOperation> http;
+    std::vector<ContentHandle> operations;
+    std::vector<std::function<void(bool ok, const std::string& error)>> continuations;
+};
+
+using CatalogWaiter = std::function<void(const RemoteCatalog* catalog, const std::string& error)>;
+
+} // namespace
+
+struct ContentState {
+    ContentSettings settings;
+    std::map<std::string, bool, std::less<>> labels;  // label -> remote
+    std::map<std::string, Entry, std::less<>> entries;
+    std::unordered_map<std::type_index, std::function<Object*(std::span<const std::uint8_t>, const std::string&)>>
+        decoders;
+    std::optional<RemoteCatalog> catalog;
+    bool catalogFromServer = false;
+    bool catalogFetching = false;
+    std::vector<CatalogWaiter> catalogWaiters;
+    std::map<std::string, CachedAsset, std::less<>> assets;
+    std::vector<std::shared_ptr<DownloadJob>> jobs;
+    Runtime* systemRuntime = nullptr;
+
+    static ContentState& Get() {
+        static ContentState state;
+        return state;
+    }
+
+    BundleCache cache() const { return BundleCache(Content::cacheRoot()); }
+    fs::path catalogCopyPath() const { return Content::cacheRoot().parent_path() / "catalog.json"; }
+
+    static void Succeed(const ContentHandle& op) {
+        op->status_ = ContentStatus::Succeeded;
+        op->SetProgress(1);
+        op->Complete();
+    }
+    static void Fail(const ContentHandle& op, const std::string& error) {
+        op->status_ = ContentStatus::Failed;
+        op->error_ = error;
+        Debug::LogWarning("content: " + op->debugName_ + " failed: " + error);
+        op->Complete();
+    }
+    // Completion of something known at once still waits for a later frame.
+    static void SucceedLater(const ContentHandle& op) {
+        PostToMainThread([op] { Succeed(op); });
+    }
+    static void FailLater(const ContentHandle& op, std::string error) {
+        PostToMainThread([op, error = std::move(error)] { Fail(op, error); });
+    }
+
+    void EnsureSystem();
+    void WithCatalog(CatalogWaiter waiter);
+    void FinishCatalogFetch(const RemoteCatalog* catalog, const std::string& error);
+    void Download(const std::string& label, std::vector<BundleInfo> bundles, ContentHandle op,
+                  std::function<void(bool, const std::string&)> continuation);
+    void StartNextBundle(const std::shared_ptr<DownloadJob>& job);
+    void FinishJob(const std::shared_ptr<DownloadJob>& job, bool ok, const std::string& error);
+    void PollProgress();
+    std::vector<BundleInfo> MissingBundles(const RemoteCatalog& catalog, std::string_view label) const;
+    Object* MakeAsset(std::string_view key, std::type_index type, std::string& error);
+    void ForgetInFlight() {
+        jobs.clear();
+        catalogFetching = false;
+        catalogWaiters.clear();
+        systemRuntime = nullptr;
+    }
+};
+
+namespace {
+
+// Polls download progress once per frame and drops in-flight work when the runtime ends.
+class ContentSystem : public System {
+public:
+    void OnAfterUpdate() override { ContentState::Get().PollProgress(); }
+    void OnShutdown() override {
+        auto& s = ContentState::Get();
+        if (s.systemRuntime == Runtime::current()) s.ForgetInFlight();
+    }
+};
+
+} // namespace
+
+void ContentState::EnsureSystem() {
+    Runtime* runtime = Runtime::current();
+    if (!runtime || systemRuntime == runtime) return;
+    if (!runtime->GetSystem<ContentSystem>()) runtime->AddSystem(std::make_unique<ContentSystem>());
+    // A new runtime (tests) starts without the previous one's requests.
+    jobs.clear();
+    catalogFetching = false;
+    catalogWaiters.clear();
+    systemRuntime = runtime;
+}
+
+void ContentState::WithCatalog(CatalogWaiter waiter) {
+    EnsureSystem();
+    if (catalog && catalogFromServer) {
+        PostToMainThread([waiter = std::move(waiter)] {
+            auto& s = ContentState::Get();
+            waiter(s.catalog ? &*s.catalog : nullptr, s.catalog ? "" : "content catalog was reset");
+        });
+        return;
+    }
+    catalogWaiters.push_back(std::move(waiter));
+    if (catalogFetching) return;
+    if (settings.serverUrl.empty()) {
+        PostToMainThread([] { ContentState::Get().FinishCatalogFetch(nullptr, "no content server is configured"); });
+        catalogFetching = true;
+        return;
+    }
+    catalogFetching = true;
+    auto http = HttpClient::Send(HttpRequest::Get(settings.serverUrl + "/content/catalog.json"));
+    http->OnCompleted([http](AsyncOperation&) {
+        auto& s = ContentState::Get();
+        if (!http->succeeded()) {
+            s.FinishCatalogFetch(nullptr, "content catalog download failed: " + http->error());
+            return;
+        }
+        try {
+            RemoteCatalog parsed = RemoteCatalog::Parse(http->text());
+            try {
+                File::WriteAtomic(s.catalogCopyPath(), http->text());
+            } catch (const std::exception& e) {
+                Debug::LogWarning(std::string("content: cannot keep a copy of the catalog: ") + e.what());
+            }
+            s.catalog = std::move(parsed);
+            s.catalogFromServer = true;
+            s.FinishCatalogFetch(&*s.catalog, "");
+        } catch (const std::exception& e) {
+            s.FinishCatalogFetch(nullptr, e.what());
+        }
+    });
+}
+
+void ContentState::FinishCatalogFetch(const RemoteCatalog* fetched, const std::string& error) {
+    catalogFetching = false;
+    const RemoteCatalog* use = fetched;
+    std::string reason = error;
+    if (!use) {
+        // Offline: the last catalog the server gave still describes what is cached.
+        if (!catalog) {
+            try {
+                if (File::Exists(catalogCopyPath())) catalog = RemoteCatalog::Parse(File::ReadAllText(catalogCopyPath()));
+            } catch (const std::exception& e) {
+                Debug::LogWarning(std::string("content: the kept catalog is unreadable: ") + e.what());
+            }
+        }
+        if (catalog) use = &*catalog;
+        if (!error.empty()) Debug::LogWarning("content: " + error);
+    }
+    auto waiters = std::move(catalogWaiters);
+    catalogWaiters.clear();
+    for (auto& w : waiters) w(use, use ? "" : reason);
+}
+
+std::vector<BundleInfo> ContentState::MissingBundles(const RemoteCatalog& cat, std::string_view label) const {
+    std::vector<BundleInfo> missing;
+    BundleCache c = cache();
+    for (const BundleInfo* b : cat.BundlesOfLabel(label))
+        if (!c.IsCached(*b)) missing.push_back(*b);
+    return missing;
+}
+
+void ContentState::Download(const std::string& label, std::vector<BundleInfo> bundles, ContentHandle op,
+                            std::function<void(bool, const std::string&)> continuation) {
+    for (auto& job : jobs) {
+        if (job->label != label) continue;
+        if (op) job->operations.push_back(op);
+        if (continuation) job->continuations.push_back(std::move(continuation));
+        return;
+    }
+    auto job = std::make_shared<DownloadJob>();
+    job->label = label;
+    job->bundles = std::move(bundles);
+    for (const auto& b : job->bundles) job->totalBytes += b.size;
+    if (op) job->operations.push_back(op);
+    if (continuation) job->continuations.push_back(std::move(continuation));
+    jobs.push_back(job);
+    StartNextBundle(job);
+}
+
+void ContentState::StartNextBundle(const std::shared_ptr<DownloadJob>& job) {
+    if (job->next >= job->bundles.size()) {
+        FinishJob(job, true, "");
+        return;
+    }
+    const BundleInfo& bundle = job->bundles[job->next];
+    BundleCache c = cache();
+    fs::path target = c.DownloadPath(bundle);
+    try {
+        Directory::Create(target.parent_path());
+    } catch (const std::exception& e) {
+        FinishJob(job, false, e.what());
+        return;
+    }
+    HttpRequest request = HttpRequest::Get(settings.serverUrl + "/content/bundles/" + bundle.file);
+    request.downloadPath = target;
+    job->http = HttpClient::Send(std::move(request));
+    std::weak_ptr<DownloadJob> weak = job;
+    job->http->OnCompleted([weak](AsyncOperation&) {
+        auto job = weak.lock();
+        if (!job) return;
+        auto& s = ContentState::Get();
+        const BundleInfo& bundle = job->bundles[job->next];
+        if (!job->http->succeeded()) {
+            s.FinishJob(job, false, "download of bundle \"" + bundle.name + "\" failed: " + job->http->error());
+            return;
+        }
+        std::string problem = s.cache().Install(bundle, s.cache().DownloadPath(bundle));
+        if (!problem.empty()) {
+            s.FinishJob(job, false, problem);
+            return;
+        }
+        job->doneBytes += bundle.size;
+        job->http.reset();
+        ++job->next;
+        s.PollProgress();
+        s.StartNextBundle(job);
+    });
+}
+
+void ContentState::FinishJob(const std::shared_ptr<DownloadJob>& job, bool ok, const std::string& error) {
+    jobs.erase(std::remove(jobs.begin(), jobs.end(), job), jobs.end());
+    for (auto& op : job->operations) {
+        if (ok) Succeed(op);
+        else Fail(op, error);
+    }
+    for (auto& c : job->continuations) c(ok, error);
+}
+
+void ContentState::PollProgress() {
+    for (auto& job : jobs) {
+        std::int64_t bytes = job->doneBytes + (job->http ? static_cast<std::int64_t>(job->http->downloadedBytes()) : 0);
+        float fraction = job->totalBytes > 0 ? std::min(1.0f, static_cast<float>(bytes) / job->totalBytes) : 0.0f;
+        for (auto& op : job->operations) op->SetProgress(fraction);
+    }
+}
+
+Object* ContentState::MakeAsset(std::string_view key, std::type_index type, std::string& error) {
+    auto found = assets.find(key);
+    if (found != assets.end() && found->second.object) return found->second.object.object();
+
+    Object* made = nullptr;
+    auto entry = entries.find(key);
+    if (entry != entries.end() && entry->second.factory) {
+        made = entry->second.factory();
+        if (!made) error = "the factory of \"" + std::string(key) + "\" made nothing";
+    } else if (catalog) {
+        const BundleInfo* bundle = catalog->BundleOfKey(key);
+        if (!bundle) {
+            error = "no content is registered under \"" + std::string(key) + "\"";
+            return nullptr;
+        }
+        auto decoder = decoders.find(type);
+        if (decoder == decoders.end()) {
+            error = "no decoder for the asset type of \"" + std::string(key) + "\"";
+            return nullptr;
+        }
+        try {
+            BundleArchive archive = cache().Open(*bundle);
+            const auto* bytes = archive.Find(std::string(key));
+            if (!bytes) {
+                error = "bundle \"" + bundle->name + "\" does not hold \"" + std::string(key) + "\"";
+                return nullptr;
+            }
+            made = decoder->second(*bytes, std::string(key));
+            if (!made) error = "\"" + std::string(key) + "\" could not be decoded";
+        } catch (const std::exception& e) {
+            error = e.what();
+            return nullptr;
+        }
+    } else {
+        error = "no content is registered under \"" + std::string(key) + "\"";
+    }
+    if (made) {
+        auto& cached = assets[std::string(key)];
+        cached.object.ResetTo(made);
+        cached.references = 0;
+    }
+    return made;
+}
+
+// ---- Content ---------------------------------------------------------------------------
+
+void Content::Configure(ContentSettings settings) { ContentState::Get().settings = std::move(settings); }
+const ContentSettings& Content::settings() { return ContentState::Get().settings; }
+
+fs::path Content::cacheRoot() {
+    const auto& s = ContentState::Get().settings;
+    return s.cacheRoot.empty() ? BundleCache::DefaultRoot() : s.cacheRoot;
+}
+
+fs::path Content::runtimeDataFolder() {
+    const auto& s = ContentState::Get().settings;
+    return s.runtimeDataFolder.empty() ? BundleCache::DefaultRuntimeDataFolder() : s.runtimeDataFolder;
+}
+
+void Content::RegisterLabel(std::string label, bool remote) { ContentState::Get().labels[std::move(label)] = remote; }
+
+bool Content::IsRemoteLabel(std::string_view label) {
+    auto& labels = ContentState::Get().labels;
+    auto it = labels.find(label);
+    return it != labels.end() && it->second;
+}
+
+void Content::RegisterScene(std::string key, std::string label, SceneBuilder builder, bool inBuild) {
+    SceneManager::RegisterScene(key, std::move(builder), inBuild);
+    ContentState::Get().entries[std::move(key)] = Entry{EntryKind::Scene, std::move(label), nullptr};
+}
+
+void Content::RegisterTemplate(std::string key, std::string label, std::function<GameObject*()> builder) {
+    ContentState::Get().entries[std::move(key)] =
+        Entry{EntryKind::Template, std::move(label), [builder = std::move(builder)]() -> Object* { return builder(); }};
+}
+
+void Content::RegisterAsset(std::string key, std::string label, std::function<Object*()> factory) {
+    ContentState::Get().entries[std::move(key)] = Entry{EntryKind::Asset, std::move(label), std::move(factory)};
+}
+
+void Content::RegisterDecoderInternal(
+    std::type_index type, std::function<Object*(std::span<const std::uint8_t>, const std::string&)> decoder) {
+    ContentState::Get().decoders[type] = std::move(decoder);
+}
+
+std::string Content::LabelOfKey(std::string_view key) {
+    auto& s = ContentState::Get();
+    auto it = s.entries.find(key);
+    if (it != s.entries.end()) return it->second.label;
+    if (s.catalog)
+        if (const BundleInfo* b = s.catalog->BundleOfKey(key)) return b->label;
+    return {};
+}
+
+ContentHandle Content::LoadSceneAsync(std::string key, LoadSceneMode mode, bool activateOnLoad, int /*priority*/) {
+    auto& s = ContentState::Get();
+    s.EnsureSystem();
+    auto op = std::make_shared<ContentOperation>();
+    op->debugName_ = key;
+    auto entry = s.entries.find(key);
+    if (entry == s.entries.end() || entry->second.kind != EntryKind::Scene) {
+        ContentState::FailLater(op, "no scene is registered under \"" + key + "\"");
+        return op;
+    }
+    if (!activateOnLoad) Debug::LogWarning("content: scenes are always activated when loaded");
+    auto loadNow = [op, key, mode] {
+        auto scene = SceneManager::LoadSceneAsync(key, mode);
+        if (!scene) {
+            ContentState::Fail(op, "scene \"" + key + "\" could not be loaded");
+            return;
+        }
+        scene->OnCompleted([op](AsyncOperation&) { ContentState::Succeed(op); });
+    };
+    std::string label = entry->second.label;
+    if (!IsRemoteLabel(label)) {
+        loadNow();
+        return op;
+    }
+    s.WithCatalog([op, label, loadNow](const RemoteCatalog* catalog, const std::string& error) {
+        if (!catalog) return ContentState::Fail(op, error);
+        auto& s = ContentState::Get();
+        auto missing = s.MissingBundles(*catalog, label);
+        if (missing.empty()) return loadNow();
+        s.Download(label, std::move(missing), nullptr, [op, loadNow](bool ok, const std::string& why) {
+            if (ok) loadNow();
+            else ContentState::Fail(op, why);
+        });
+    });
+    return op;
+}
+
+ContentHandle Content::LoadAssetInternal(std::string key, std::type_index type, bool (*isType)(Object*)) {
+    auto& s = ContentState::Get();
+    s.EnsureSystem();
+    auto op = std::make_shared<ContentOperation>();
+    op->debugName_ = key;
+    op->assetKey_ = key;
+    auto finish = [op, key, type, isType] {
+        auto& s = ContentState::Get();
+        std::string error;
+        Object* asset = s.MakeAsset(key, type, error);
+        if (!asset) return ContentState::Fail(op, error);
+        if (!isType(asset)) return ContentState::Fail(op, "\"" + key + "\" is not of the requested type");
+        s.assets[key].references++;
+        op->result_.ResetTo(asset);
+        op->debugName_ = asset->name;
+        ContentState::Succeed(op);
+    };
+    auto entry = s.entries.find(key);
+    if (entry != s.entries.end() && (entry->second.factory || !IsRemoteLabel(entry->second.label))) {
+        PostToMainThread(finish);
+        return op;
+    }
+    s.WithCatalog([op, key, finish](const RemoteCatalog* catalog, const std::string& error) {
+        if (!catalog) return ContentState::Fail(op, error);
+        const BundleInfo* bundle = catalog->BundleOfKey(key);
+        if (!bundle) return ContentState::Fail(op, "no content is registered under \"" + key + "\"");
+        auto& s = ContentState::Get();
+        if (s.cache().IsCached(*bundle)) return finish();
+        s.Download(bundle->label, s.MissingBundles(*catalog, bundle->label), nullptr,
+                   [op, finish](bool ok, const std::string& why) {
+                       if (ok) finish();
+                       else ContentState::Fail(op, why);
+                   });
+    });
+    return op;
+}
+
+Object* Content::LoadAssetNowInternal(std::string_view key, std::type_index type) {
+    auto& s = ContentState::Get();
+    if (!s.catalog) {
+        try {
+            if (File::Exists(s.catalogCopyPath())) s.catalog = RemoteCatalog::Parse(File::ReadAllText(s.catalogCopyPath()));
+        } catch (const std::exception& e) {
+            Debug::LogWarning(std::string("content: the kept catalog is unreadable: ") + e.what());
+        }
+    }
+    if (s.catalog) {
+        if (const BundleInfo* bundle = s.catalog->BundleOfKey(key); bundle && !s.cache().IsCached(*bundle)) return nullptr;
+    }
+    std::string error;
+    Object* asset = s.MakeAsset(key, type, error);
+    if (!asset) Debug::LogWarning("content: " + std::string(key) + ": " + error);
+    return asset;
+}
+
+ContentHandle Content::GetDownloadSizeAsync(std::string label) {
+    auto& s = ContentState::Get();
+    s.EnsureSystem();
+    auto op = std::make_shared<ContentOperation>();
+    op->debugName_ = label;
+    if (!IsRemoteLabel(label)) {
+        ContentState::SucceedLater(op);
+        return op;
+    }
+    s.WithCatalog([op, label](const RemoteCatalog* catalog, const std::string& error) {
+        if (!catalog) return ContentState::Fail(op, error);
+        if (!catalog->HasLabel(label)) return ContentState::Fail(op, "the content catalog has no label \"" + label + "\"");
+        for (const auto& b : ContentState::Get().MissingBundles(*catalog, label)) op->downloadSize_ += b.size;
+        ContentState::Succeed(op);
+    });
+    return op;
+}
+
+ContentHandle Content::DownloadDependenciesAsync(std::string label, bool autoReleaseHandle) {
+    auto& s = ContentState::Get();
+    s.EnsureSystem();
+    auto op = std::make_shared<ContentOperation>();
+    op->debugName_ = label;
+    if (autoReleaseHandle) op->OnCompleted([op](AsyncOperation&) { Content::Release(op); });
+    if (!IsRemoteLabel(label)) {
+        if (s.labels.count(label) == 0) ContentState::FailLater(op, "unknown content label \"" + label + "\"");
+        else ContentState::SucceedLater(op);
+        return op;
+    }
+    s.WithCatalog([op, label](const RemoteCatalog* catalog, const std::string& error) {
+        if (!catalog) return ContentState::Fail(op, error);
+        if (!catalog->HasLabel(label)) return ContentState::Fail(op, "the content catalog has no label \"" + label + "\"");
+        auto& s = ContentState::Get();
+        auto missing = s.MissingBundles(*catalog, label);
+        if (missing.empty()) return ContentState::Succeed(op);
+        s.Download(label, std::move(missing), op, nullptr);
+    });
+    return op;
+}
+
+ContentHandle Content::LoadResourceLocationsAsync(std::string labelOrKey) {
+    auto& s = ContentState::Get();
+    s.EnsureSystem();
+    auto op = std::make_shared<ContentOperation>();
+    op->debugName_ = labelOrKey;
+    auto collect = [op, labelOrKey](const RemoteCatalog* catalog) {
+        auto& s = ContentState::Get();
+        std::vector<std::string> labelBundles;
+        if (catalog)
+            for (const BundleInfo* b : catalog->BundlesOfLabel(labelOrKey)) labelBundles.push_back(b->name);
+        for (const auto& [key, entry] : s.entries) {
+            if (key != labelOrKey && entry.label != labelOrKey) continue;
+            std::vector<std::string> deps;
+            if (catalog && IsRemoteLabel(entry.label))
+                for (const BundleInfo* b : catalog->BundlesOfLabel(entry.label)) deps.push_back(b->name);
+            op->locations_.push_back({key, key, std::move(deps)});
+        }
+        if (catalog) {
+            for (const BundleInfo& b : catalog->bundles()) {
+                bool byLabel = b.label == labelOrKey;
+                for (const auto& key : b.keys)
+                    if (byLabel || key == labelOrKey) op->locations_.push_back({key, b.name + "/" + key, {b.name}});
+            }
+        }
+        ContentState::Succeed(op);
+    };
+    bool remote = IsRemoteLabel(labelOrKey) || IsRemoteLabel(LabelOfKey(labelOrKey)) ||
+                  (s.entries.find(labelOrKey) == s.entries.end() && s.labels.count(labelOrKey) == 0);
+    if (!remote) {
+        PostToMainThread([collect] { collect(nullptr); });
+        return op;
+    }
+    s.WithCatalog([collect](const RemoteCatalog* catalog, const std::string&) { collect(catalog); });
+    return op;
+}
+
+void Content::Release(const ContentHandle& handle) {
+    if (!handle || !handle->valid_) return;
+    handle->valid_ = false;
+    if (handle->assetKey_.empty() || handle->status_ != ContentStatus::Succeeded) return;
+    auto& s = ContentState::Get();
+    auto it = s.assets.find(handle->assetKey_);
+    if (it == s.assets.end()) return;
+    if (--it->second.references <= 0) {
+        if (Object* o = it->second.object.object()) Object::Destroy(o);
+        s.assets.erase(it);
+    }
+}
+
+bool Content::ClearDependencyCache(std::string_view bundleName) {
+    return BundleCache(cacheRoot()).Clear(bundleName);
+}
+
+void Content::ResetForTests() {
+    auto& s = ContentState::Get();
+    s.settings = {};
+    s.labels.clear();
+    s.entries.clear();
+    s.decoders.clear();
+    s.catalog.reset();
+    s.catalogFromServer = false;
+    s.assets.clear();
+    s.ForgetInFlight();
+}
+
+} // namespace engine

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/content/BundleArchive.h"
+#include "engine/content/BundleCache.h"
+#include "engine/content/Content.h"
+#include "engine/content/Sha256.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "tests/support/EngineTest.h"
+#include "tools/playroom-server/PlayroomServer.h"
+
+namespace fs = std::filesystem;
+using engine::Content;
+using engine::ContentHandle;
+using engine::ContentStatus;
+
+namespace {
+
+// A decoded bundle entry.
+class TextAsset : public engine::Object {
+public:
+    explicit TextAsset(std::string t) : text(std::move(t)) {}
+    std::string text;
+};
+
+class ContentFlow : public engine::test::EngineTest {
+protected:
+    ContentFlow() {
+        Content::ResetForTests();
+        serverFolder_ = engine.dataFolder() / "server";
+        fs::create_directories(serverFolder_ / "bundles");
+        PublishBundle("cars", "cars_1a2b", {{"cars/preview", "PREVIEW"}, {"cars/title", "Cars"}});
+        server_.ServeContent(serverFolder_);
+        port_ = server_.Start();
+        Content::Configure({"http://127.0.0.1:" + std::to_string(port_), engine.dataFolder() / "cache" / "Shared", {}});
+        Content::RegisterLabel("menu", false);
+        Content::RegisterLabel("cars", true);
+        Content::RegisterDecoder<TextAsset>([](std::span<const std::uint8_t> b, const std::string&) {
+            return engine::Object::New<TextAsset>(std::string(b.begin(), b.end()));
+        });
+    }
+    ~ContentFlow() override {
+        server_.Stop();
+        Content::ResetForTests();
+    }
+
+    void PublishBundle(const std::string& label, const std::string& name,
+                       std::vector<std::pair<std::string, std::string>> entries, bool corruptHash = false) {
+        engine::BundleArchive archive;
+        std::string keys;
+        for (auto& [k, v] : entries) {
+            archive.Add(k, {v.begin(), v.end()});
+            keys += (keys.empty() ? "\"" : ",\"") + k + "\"";
+        }
+        auto bytes = archive.Encode();
+        std::ofstream(serverFolder_ / "bundles" / (name + ".bundle"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::string hash = engine::Sha256Hex(bytes);
+        if (corruptHash) hash[0] = hash[0] == 'a' ? 'b' : 'a';
+        bundleSize_ = static_cast<std::int64_t>(bytes.size());
+        std::ofstream(serverFolder_ / "catalog.json")
+            << R"({"bundles":[{"name":")" << name << R"(","label":")" << label << R"(","file":")" << name
+            << R"(.bundle","size":)" << bytes.size() << R"(,"sha256":")" << hash << R"(","keys":[)" << keys << "]}]}";
+    }
+
+    // Steps frames until the operation is done (HTTP runs on worker threads).
+    void WaitFor(const ContentHandle& op) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!op->isDone() && std::chrono::steady_clock::now() < until) {
+            StepFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(op->isDone()) << op->debugName();
+    }
+
+    fs::path serverFolder_;
+    playroom_server::PlayroomServer server_;
+    int port_ = -1;
+    std::int64_t bundleSize_ = 0;
+};
+
+TEST_F(ContentFlow, SizeThenDownloadThenLoadFromTheCache) {
+    auto size = Content::GetDownloadSizeAsync("cars");
+    EXPECT_FALSE(size->isDone());  // never inside the call
+    WaitFor(size);
+    EXPECT_EQ(size->status(), ContentStatus::Succeeded);
+    EXPECT_EQ(size->downloadSize(), bundleSize_);
+
+    auto download = Content::DownloadDependenciesAsync("cars");
+    float seenProgress = 0;
+    download->OnCompleted([&](engine::AsyncOperation& op) { seenProgress = op.progress(); });
+    WaitFor(download);
+    EXPECT_EQ(download->status(), ContentStatus::Succeeded);
+    EXPECT_EQ(download->debugName(), "cars");
+    EXPECT_EQ(seenProgress, 1.0f);
+    EXPECT_TRUE(fs::exists(Content::cacheRoot() / "cars_1a2b" / "bundle.dat"));
+
+    auto again = Content::GetDownloadSizeAsync("cars");
+    WaitFor(again);
+    EXPECT_EQ(again->downloadSize(), 0);
+
+    auto asset = Content::LoadAssetAsync<TextAsset>("cars/title");
+    WaitFor(asset);
+    ASSERT_EQ(asset->status(), ContentStatus::Succeeded);
+    EXPECT_EQ(asset->Result<TextAsset>()->text, "Cars");
+}
+
+TEST_F(ContentFlow, HashMismatchIsNeverTakenAsDownloadedAndARetryWorks) {
+    PublishBundle("cars", "cars_1a2b", {{"cars/title", "Cars"}}, /*corruptHash=*/true);
+    auto bad = Content::DownloadDependenciesAsync("cars");
+    WaitFor(bad);
+    EXPECT_EQ(bad->status(), ContentStatus::Failed);
+    EXPECT_FALSE(fs::exists(Content::cacheRoot() / "cars_1a2b"));
+
+    PublishBundle("cars", "cars_1a2b", {{"cars/title", "Cars"}});
+    Content::ResetForTests();  // a new session reads the corrected catalog
+    Content::Configure({"http://127.0.0.1:" + std::to_string(port_), engine.dataFolder() / "cache" / "Shared", {}});
+    Content::RegisterLabel("cars", true);
+    auto good = Content::DownloadDependenciesAsync("cars");
+    WaitFor(good);
+    EXPECT_EQ(good->status(), ContentStatus::Succeeded);
+}
+
+TEST_F(ContentFlow, ConnectionLostMidDownloadLeavesNothingAndCanBeRetried) {
+    auto size = Content::GetDownloadSizeAsync("cars");  // fetch the catalog first
+    WaitFor(size);
+    server_.faults().Set({playroom_server::Fault::CloseConnection, 1, 0, "content"});
+    auto broken = Content::DownloadDependenciesAsync("cars");
+    WaitFor(broken);
+    EXPECT_EQ(broken->status(), ContentStatus::Failed);
+    EXPECT_FALSE(fs::exists(Content::cacheRoot() / "cars_1a2b"));
+
+    auto retry = Content::DownloadDependenciesAsync("cars");
+    WaitFor(retry);
+    EXPECT_EQ(retry->status(), ContentStatus::Succeeded);
+    EXPECT_TRUE(fs::exists(Content::cacheRoot() / "cars_1a2b" / "bundle.dat"));
+}
+
+TEST_F(ContentFlow, ServerErrorOnTheCatalogFailsTheRequest) {
+    server_.faults().Set({playroom_server::Fault::Status503, 1, 0, "content"});
+    auto size = Content::GetDownloadSizeAsync("cars");
+    WaitFor(size);
+    EXPECT_EQ(size->status(), ContentStatus::Failed);
+    EXPECT_EQ(size->downloadSize(), 0);
+    auto later = Content::GetDownloadSizeAsync("cars");
+    WaitFor(later);
+    EXPECT_EQ(later->status(), ContentStatus::Succeeded);
+}
+
+TEST_F(ContentFlow, RemoteSceneDownloadsItsLabelBeforeLoading) {
+    bool built = false;
+    Content::RegisterScene("CarsStart", "cars", [&](engine::Scene) {
+        built = true;
+        // The builder reads the label's content synchronously from the cache.
+        auto* title = Content::LoadAssetNow<TextAsset>("cars/title");
+        engine::GameObject::Create(title ? title->text : "missing");
+    });
+    auto load = Content::LoadSceneAsync("CarsStart");
+    WaitFor(load);
+    EXPECT_EQ(load->status(), ContentStatus::Succeeded);
+    EXPECT_TRUE(built);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "CarsStart");
+    EXPECT_NE(engine::GameObject::Find("Cars"), nullptr);
+}
+
+TEST_F(ContentFlow, BuiltInContentCompletesInALaterFrameAndReleasesByCount) {
+    int made = 0;
+    Content::RegisterAsset("menu/logo", "menu", [&]() -> engine::Object* {
+        ++made;
+        return engine::Object::New<TextAsset>("logo");
+    });
+    auto a = Content::LoadAssetAsync<TextAsset>("menu/logo");
+    auto b = Content::LoadAssetAsync<TextAsset>("menu/logo");
+    EXPECT_FALSE(a->isDone());
+    WaitFor(a);
+    WaitFor(b);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(a->result(), b->result());
+    engine::Ref<engine::Object> asset(a->result());
+    Content::Release(a);
+    Content::Release(a);  // a released handle does nothing
+    StepFrame();
+    EXPECT_TRUE(asset);
+    Content::Release(b);
+    StepFrame();
+    EXPECT_FALSE(asset);
+
+    auto wrongType = Content::LoadAssetAsync<engine::GameObject>("menu/logo");
+    WaitFor(wrongType);
+    EXPECT_EQ(wrongType->status(), ContentStatus::Failed);
+    auto unknown = Content::LoadAssetAsync<TextAsset>("nothing/here");
+    WaitFor(unknown);
+    EXPECT_EQ(unknown->status(), ContentStatus::Failed);
+}
+
+TEST_F(ContentFlow, ResourceLocationsNameTheLabelsBundles) {
+    Content::RegisterScene("CarsStart", "cars", [](engine::Scene) {});
+    auto locations = Content::LoadResourceLocationsAsync("cars");
+    WaitFor(locations);
+    ASSERT_FALSE(locations->locations().empty());
+    for (const auto& loc : locations->locations()) {
+        ASSERT_EQ(loc.dependencies.size(), 1u) << loc.primaryKey;
+        EXPECT_EQ(loc.dependencies[0], "cars_1a2b");
+    }
+}
+
+} // namespace
