@@ -1,0 +1,20 @@
+#include "engine/ui/ContentSizeFitter.h"
+
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/LayoutUtility.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+void ContentSizeFitter::Fit(int axis) {
+    auto* rt = dynamic_cast<RectTransform*>(transform());
+    FitMode mode = axis == 0 ? horizontalFit : verticalFit;
+    if (!rt || mode == FitMode::Unconstrained) return;
+    float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
+    rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+}
+
+void ContentSizeFitter::OnEnable() { LayoutRebuilder::MarkLayoutForRebuild(dynamic_cast<RectTransform*>(transform())); }
+void ContentSizeFitter::OnDisable() { LayoutRebuilder::MarkLayoutForRebuild(dynamic_cast<RectTransform*>(transform())); }
+
+} // namespace engine

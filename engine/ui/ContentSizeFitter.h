@@ -1,0 +1,29 @@
+#pragma once
+// Sizes its own rectangle to the min or preferred size its layout elements report (a layout
+// group's children, a text's extent), per axis.
+
+#include "engine/core/Behaviour.h"
+#include "engine/ui/LayoutElementInterfaces.h"
+
+namespace engine {
+
+class RectTransform;
+
+class ContentSizeFitter : public Behaviour, public ILayoutSelfController {
+public:
+    enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
+
+    FitMode horizontalFit = FitMode::Unconstrained;
+    FitMode verticalFit = FitMode::Unconstrained;
+
+    void SetLayoutHorizontal() override { Fit(0); }
+    void SetLayoutVertical() override { Fit(1); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Fit(int axis);
+};
+
+} // namespace engine

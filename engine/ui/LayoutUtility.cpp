@@ -1,0 +1,54 @@
+#include "engine/ui/LayoutUtility.h"
+
+#include <climits>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/LayoutElementInterfaces.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+template <class Getter>
+float LayoutProperty(const RectTransform* rect, Getter get, float fallback) {
+    if (!rect || !rect->gameObject()) return fallback;
+    float best = fallback;
+    int bestPriority = INT_MIN;
+    for (Component* c : rect->gameObject()->components()) {
+        auto* e = dynamic_cast<ILayoutElement*>(c);
+        if (!e) continue;
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->isActiveAndEnabled()) continue;
+        float value = get(*e);
+        if (value < 0) continue;
+        int priority = e->layoutPriority();
+        if (priority > bestPriority) {
+            best = value;
+            bestPriority = priority;
+        } else if (priority == bestPriority && value > best) {
+            best = value;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) {
+    return axis == 0 ? LayoutProperty(rect, [](const ILayoutElement& e) { return e.minWidth(); }, 0)
+                     : LayoutProperty(rect, [](const ILayoutElement& e) { return e.minHeight(); }, 0);
+}
+
+float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
+    float preferred = axis == 0 ? LayoutProperty(rect, [](const ILayoutElement& e) { return e.preferredWidth(); }, 0)
+                                : LayoutProperty(rect, [](const ILayoutElement& e) { return e.preferredHeight(); }, 0);
+    float min = GetMinSize(rect, axis);
+    return preferred > min ? preferred : min;
+}
+
+float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
+    return axis == 0 ? LayoutProperty(rect, [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0)
+                     : LayoutProperty(rect, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0);
+}
+
+} // namespace engine

@@ -1,0 +1,206 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/LayoutRebuilder.h"
+
+namespace engine {
+
+namespace {
+Vector2 Mix(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
+float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+} // namespace
+
+void RectTransform::SetAnchorMin(Vector2 v) {
+    if (v == anchorMin_) return;
+    anchorMin_ = v;
+    ApplyToLocalPosition();
+    RectChanged();
+}
+
+void RectTransform::SetAnchorMax(Vector2 v) {
+    if (v == anchorMax_) return;
+    anchorMax_ = v;
+    ApplyToLocalPosition();
+    RectChanged();
+}
+
+void RectTransform::SetPivot(Vector2 v) {
+    if (v == pivot_) return;
+    pivot_ = v;
+    ApplyToLocalPosition();
+    RectChanged();
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+    if (v == anchoredPosition_) return;
+    anchoredPosition_ = v;
+    ApplyToLocalPosition();
+}
+
+Vector3 RectTransform::anchoredPosition3D() const {
+    return {anchoredPosition_.x, anchoredPosition_.y, localPosition().z};
+}
+
+void RectTransform::SetAnchoredPosition3D(Vector3 v) {
+    anchoredPosition_ = {v.x, v.y};
+    Vector2 ref = AnchorReference();
+    applying_ = true;
+    SetLocalPosition({ref.x + v.x, ref.y + v.y, v.z});
+    applying_ = false;
+}
+
+void RectTransform::SetSizeDelta(Vector2 v) {
+    if (v == sizeDelta_) return;
+    sizeDelta_ = v;
+    RectChanged();
+}
+
+Vector2 RectTransform::offsetMin() const {
+    Rect r = rect();
+    // Lower-left corner relative to the lower-left anchor corner.
+    Vector2 parent = parentSize();
+    Vector2 anchorCorner{anchorMin_.x * parent.x, anchorMin_.y * parent.y};
+    Vector2 ref = Mix(anchorMin_, anchorMax_, pivot_);
+    Vector2 pivotPos{ref.x * parent.x + anchoredPosition_.x, ref.y * parent.y + anchoredPosition_.y};
+    return Vector2{pivotPos.x + r.x, pivotPos.y + r.y} - anchorCorner;
+}
+
+Vector2 RectTransform::offsetMax() const {
+    Rect r = rect();
+    Vector2 parent = parentSize();
+    Vector2 anchorCorner{anchorMax_.x * parent.x, anchorMax_.y * parent.y};
+    Vector2 ref = Mix(anchorMin_, anchorMax_, pivot_);
+    Vector2 pivotPos{ref.x * parent.x + anchoredPosition_.x, ref.y * parent.y + anchoredPosition_.y};
+    return Vector2{pivotPos.x + r.xMax(), pivotPos.y + r.yMax()} - anchorCorner;
+}
+
+void RectTransform::SetOffsetMin(Vector2 v) {
+    // Moving the lower-left corner keeps the upper-right one.
+    Vector2 offset = v - offsetMin();
+    Vector2 size = sizeDelta_ - offset;
+    Vector2 position = anchoredPosition_ + Vector2{offset.x * (1 - pivot_.x), offset.y * (1 - pivot_.y)};
+    sizeDelta_ = size;
+    anchoredPosition_ = position;
+    ApplyToLocalPosition();
+    RectChanged();
+}
+
+void RectTransform::SetOffsetMax(Vector2 v) {
+    Vector2 offset = v - offsetMax();
+    Vector2 size = sizeDelta_ + offset;
+    Vector2 position = anchoredPosition_ + Vector2{offset.x * pivot_.x, offset.y * pivot_.y};
+    sizeDelta_ = size;
+    anchoredPosition_ = position;
+    ApplyToLocalPosition();
+    RectChanged();
+}
+
+Rect RectTransform::rect() const {
+    Vector2 parent = parentSize();
+    float w = parent.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
+    float h = parent.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
+    return {-pivot_.x * w, -pivot_.y * h, w, h};
+}
+
+void RectTransform::GetLocalCorners(Vector3 (&corners)[4]) const {
+    Rect r = rect();
+    corners[0] = {r.xMin(), r.yMin(), 0};
+    corners[1] = {r.xMin(), r.yMax(), 0};
+    corners[2] = {r.xMax(), r.yMax(), 0};
+    corners[3] = {r.xMax(), r.yMin(), 0};
+}
+
+void RectTransform::GetWorldCorners(Vector3 (&corners)[4]) const {
+    GetLocalCorners(corners);
+    for (Vector3& c : corners) c = TransformPoint(c);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    int i = static_cast<int>(axis);
+    Vector2 d = sizeDelta_;
+    At(d, i) = size - At(parentSize(), i) * (At(anchorMax_, i) - At(anchorMin_, i));
+    SetSizeDelta(d);
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+    int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
+    bool fromEnd = edge == Edge::Top || edge == Edge::Right;
+    float anchor = fromEnd ? 1.0f : 0.0f;
+    Vector2 aMin = anchorMin_, aMax = anchorMax_, d = sizeDelta_, p = anchoredPosition_;
+    At(aMin, axis) = anchor;
+    At(aMax, axis) = anchor;
+    At(d, axis) = size;
+    float pivotOnAxis = At(pivot_, axis);
+    At(p, axis) = fromEnd ? -inset - size * (1 - pivotOnAxis) : inset + size * pivotOnAxis;
+    anchorMin_ = aMin;
+    anchorMax_ = aMax;
+    sizeDelta_ = d;
+    anchoredPosition_ = p;
+    ApplyToLocalPosition();
+    RectChanged();
+}
+
+Vector2 RectTransform::parentSize() const {
+    Rect r = ParentRect();
+    return {r.width, r.height};
+}
+
+Rect RectTransform::ParentRect() const {
+    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    return {};
+}
+
+Vector2 RectTransform::AnchorReference() const {
+    Rect pr = ParentRect();
+    Vector2 ref = Mix(anchorMin_, anchorMax_, pivot_);
+    return {pr.x + pr.width * ref.x, pr.y + pr.height * ref.y};
+}
+
+void RectTransform::ApplyToLocalPosition() {
+    Vector2 ref = AnchorReference();
+    Vector3 local = localPosition();
+    Vector3 wanted{ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, local.z};
+    if (wanted == local) return;
+    applying_ = true;
+    SetLocalPosition(wanted);
+    applying_ = false;
+}
+
+void RectTransform::ReadFromLocalPosition() {
+    Vector2 ref = AnchorReference();
+    Vector3 local = localPosition();
+    anchoredPosition_ = {local.x - ref.x, local.y - ref.y};
+}
+
+void RectTransform::OnLocalPoseChanged() {
+    if (applying_) return;
+    ReadFromLocalPosition();
+}
+
+void RectTransform::OnParentChanged() {
+    // The transform has already placed the object (keeping its world pose or its local one);
+    // the anchored position follows from that place under the new parent.
+    ReadFromLocalPosition();
+    RectChanged();
+}
+
+void RectTransform::OnChildrenChanged() { LayoutRebuilder::MarkLayoutForRebuild(this); }
+
+void RectTransform::ReapplyLayout() {
+    ApplyToLocalPosition();
+    for (Transform* child : children())
+        if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->ReapplyLayout();
+}
+
+void RectTransform::RectChanged() {
+    ++rectVersion_;
+    for (Transform* child : children())
+        if (auto* rt = dynamic_cast<RectTransform*>(child)) {
+            rt->ApplyToLocalPosition();
+            rt->RectChanged();
+        }
+    LayoutRebuilder::MarkLayoutForRebuild(this);
+}
+
+} // namespace engine

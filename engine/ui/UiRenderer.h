@@ -1,0 +1,18 @@
+#pragma once
+// Draws every visible canvas over the world, in canvas draw order, through the render
+// system's screen overlay.
+
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+class DrawList;
+
+class UiRenderer : public ScreenOverlay {
+public:
+    void DrawOverlay(DrawList& list, int screenWidth, int screenHeight) override;
+    // Same, without a render system (tests draw into their own list).
+    static void DrawCanvases(DrawList& list);
+};
+
+} // namespace engine
