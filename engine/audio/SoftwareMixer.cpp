@@ -110,6 +110,10 @@ bool SoftwareMixer::Play(Voice& v, float* out, int frames, float master) {
         out[2 * i + 1] += right * gain;
         v.cursor += step;
     }
+    if (!loop && v.cursor >= static_cast<double>(length)) {
+        v.positionFrames.store(static_cast<double>(length), std::memory_order_relaxed);
+        return false;
+    }
     v.positionFrames.store(v.cursor, std::memory_order_relaxed);
     return true;
 }
