@@ -22,6 +22,13 @@ namespace {
 
 using Alive = std::shared_ptr<std::atomic<bool>>;
 
+// Held while a worker checks that its runtime is alive and posts into its queue, and while a
+// runtime's scope ends, so that no worker posts into a runtime that is going away.
+std::mutex& PostMutex() {
+    static std::mutex m;
+    return m;
+}
+
 // Ties requests to the runtime that started them: when it quits or goes away, transfers are
 // told to stop and replies that were already posted are dropped instead of reaching objects
 // that no longer exist.
@@ -44,7 +51,10 @@ public:
 
 private:
     void End() {
-        alive->store(false);
+        {
+            std::lock_guard lock(PostMutex());
+            alive->store(false);
+        }
         for (auto& w : ops)
             if (auto op = w.lock()) op->RequestStop();
         ops.clear();
@@ -115,6 +125,7 @@ WorkerPool& Pool() {
 }
 
 void PostIfAlive(const Alive& alive, std::function<void()> work) {
+    std::lock_guard lock(PostMutex());
     if (!alive->load() || Pool().stopping()) return;
     PostToMainThread([alive, work = std::move(work)] {
         if (alive->load()) work();

@@ -99,7 +99,13 @@ bool PlayroomServer::Bind(int port) {
 int PlayroomServer::Start(int port) {
     if (!Bind(port)) return -1;
     // The socket listens from Bind on, so connections made before the thread runs wait in its queue.
-    thread_ = std::thread([this] { http_->listen_after_bind(); });
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    thread_ = std::thread([this, ended] {
+        http_->listen_after_bind();
+        ended->store(true);
+    });
+    // Stop() only takes effect on a running server, so do not hand out one that is not yet.
+    while (!http_->is_running() && !ended->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return port_;
 }
 

@@ -142,7 +142,7 @@ TEST_F(HttpClientTest, PostSendsBodyAndHeadersAndDefaultsTheContentType) {
     EXPECT_EQ(op->text(), "application/json; charset=utf8|first|{\"a\":1}");
 
     op = Wait(HttpClient::Send(HttpRequest::Post(Url("/echo"), std::string("\0\1", 2))));
-    EXPECT_EQ(op->text(), std::string("application/octet-stream||\0\1", 29));
+    EXPECT_EQ(op->text(), std::string("application/octet-stream||\0\1", 28));
 }
 
 struct FaultCase {
@@ -180,9 +180,9 @@ TEST_F(HttpClientTest, FaultsOfARealPeer) {
 }
 
 TEST_F(HttpClientTest, RefusedPortIsAConnectionError) {
-    httplib::Server closed;
-    const int port = closed.bind_to_any_port("127.0.0.1");
-    closed.stop(); // bound, never listened: the port is free again
+    playroom_server::PlayroomServer closed;
+    const int port = closed.Start();
+    closed.Stop(); // nothing listens on the port any more
     auto op = Wait(HttpClient::Send(HttpRequest::Get("http://127.0.0.1:" + std::to_string(port) + "/")));
     EXPECT_EQ(op->result(), HttpResult::ConnectionError);
     EXPECT_EQ(op->responseCode(), 0);
