@@ -298,7 +298,7 @@ TEST(PlistRoundTrip, DeepMixedTrees) {
     }
 }
 
-TEST(PlistDecode, EveryTruncationFailsOrReadsNull) {
+TEST(PlistDecode, EveryTruncationFails) {
     const Bytes file = Plist::Encode(TableOf({{u"a", ListOf({1, u"x", 2.5})}, {u"b", Blob(3)}}));
     for (std::size_t size = 33; size < file.size(); ++size) {
         const Bytes cut(file.begin(), file.begin() + static_cast<long>(size));
