@@ -7,10 +7,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/render/CameraProjection.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
-
-class RenderTexture;
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 

@@ -9,11 +9,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Shader.h"
 
 namespace engine {
-
-class Texture;
 
 class Material : public Object {
 public:

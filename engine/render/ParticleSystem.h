@@ -10,10 +10,10 @@
 #include "engine/core/Ref.h"
 #include "engine/render/MinMaxCurve.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 
-class SpriteRenderer;
 class Texture;
 
 enum class ParticleSystemSimulationSpace { Local, World };

@@ -13,6 +13,11 @@
 
 #include "engine/render/Texture.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define PLAYROOM_RASTER_AVX2 1
+#endif
+
 namespace engine {
 
 namespace {
@@ -33,14 +38,10 @@ inline std::uint32_t Modulate(std::uint32_t s, std::uint32_t c) {
     return r | (g << 8) | (b << 16) | (a << 24);
 }
 
-// Straight-alpha "over": colour = s·a + d·(1 − a), alpha = a + d.a·(1 − a).
+// Straight-alpha "over": colour = s·a + d·(1 − a), alpha = a + d.a·(1 − a). Branch-free: exact
+// for a = 0 and a = 255 too, and edge pixels do not stall on mispredicted branches.
 inline void BlendAlpha(std::uint32_t& d, std::uint32_t s) {
     const std::uint32_t a = s >> 24;
-    if (a == 0) return;
-    if (a == 255) {
-        d = s;
-        return;
-    }
     s |= 0xFF000000u;
     const std::uint32_t ia = 255 - a;
     std::uint32_t rb = (s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * ia;
@@ -69,7 +70,7 @@ inline void Put(std::uint32_t& d, std::uint32_t s) {
     else d = s;
 }
 
-enum class Tint { White, Constant, Varying };
+enum class Tint { White, AlphaOnly, Constant, Varying };
 
 struct Gradient {
     float base = 0, dx = 0, dy = 0;   // value = base + dx·x + dy·y at pixel centre (x, y)
@@ -90,6 +91,66 @@ inline int WrapCoord(std::int64_t fixed, int size) {
     return t < 0 ? t + size : t;
 }
 
+#ifdef PLAYROOM_RASTER_AVX2
+// Eight pixels at a time of the commonest case (alpha-blended, clamped texture, white or
+// alpha-only tint). Integer for integer the same arithmetic as the scalar path, so both give
+// identical pixels. Returns how many pixels it did; the caller finishes the rest.
+__attribute__((target("avx2"))) int SpanAlphaAvx2(std::uint32_t* dst, int count, std::int64_t u0, std::int64_t v0,
+                                                  std::int64_t du, std::int64_t dv, const TriangleSetup& s,
+                                                  bool alphaTint) {
+    const int blocks = (count + 7) / 8;
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i U = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u0)), _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(du))));
+    __m256i V = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v0)), _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(dv))));
+    const __m256i stepU = _mm256_set1_epi32(static_cast<int>(du * 8)), stepV = _mm256_set1_epi32(static_cast<int>(dv * 8));
+    const __m256i maxX = _mm256_set1_epi32(s.texWidth - 1), maxY = _mm256_set1_epi32(s.texHeight - 1);
+    const __m256i width = _mm256_set1_epi32(s.texWidth), zero = _mm256_setzero_si256();
+    const __m256i low = _mm256_set1_epi32(0x00FF00FF), opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), half = _mm256_set1_epi16(0x80);
+    const __m256i tintA = _mm256_set1_epi32(static_cast<int>(s.tint >> 24)), half32 = _mm256_set1_epi32(128);
+    const auto* texels = reinterpret_cast<const int*>(s.texels);
+    for (int b = 0; b < blocks; ++b) {
+        const __m256i tx = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(U, 16), zero), maxX);
+        const __m256i ty = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(V, 16), zero), maxY);
+        U = _mm256_add_epi32(U, stepU);
+        V = _mm256_add_epi32(V, stepV);
+        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(ty, width), tx);
+        // Indices are clamped into the texture, so all eight lanes may gather even in a partial
+        // last block; only its target pixels go through a small buffer.
+        const int left = count - b * 8;
+        __m256i src = _mm256_i32gather_epi32(texels, index, 4);
+        __m256i a = _mm256_srli_epi32(src, 24);
+        if (alphaTint) {
+            __m256i x = _mm256_add_epi32(_mm256_mullo_epi32(a, tintA), half32);
+            a = _mm256_srli_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(x, 8)), 8);
+        }
+        src = _mm256_or_si256(_mm256_and_si256(src, rgb), opaque);
+        const __m256i a16 = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+        const __m256i ia16 = _mm256_sub_epi16(low, a16);
+        alignas(32) std::uint32_t partial[8];
+        std::uint32_t* out = dst + b * 8;
+        if (left < 8) {
+            std::memcpy(partial, out, sizeof(std::uint32_t) * left);
+            out = partial;
+        }
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+        __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(src, low), a16),
+                                      _mm256_mullo_epi16(_mm256_and_si256(d, low), ia16));
+        __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(src, 8), low), a16),
+                                      _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(d, 8), low), ia16));
+        rb = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(rb, half), _mm256_srli_epi16(rb, 8)), 8);
+        ag = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(ag, half), _mm256_srli_epi16(ag, 8)), 8);
+        const __m256i result = _mm256_or_si256(rb, _mm256_slli_epi16(ag, 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
+        if (left < 8) std::memcpy(dst + b * 8, partial, sizeof(std::uint32_t) * left);
+    }
+    return count;
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+bool g_vectorPaths = kHasAvx2;
+#endif
+
 template <BlendMode B, bool Textured, Tint T, bool Repeat>
 void Span(std::uint32_t* dst, int count, float xc, float yc, const TriangleSetup& s) {
     std::int64_t u = 0, v = 0, du = 0, dv = 0;
@@ -99,6 +160,21 @@ void Span(std::uint32_t* dst, int count, float xc, float yc, const TriangleSetup
         du = std::llround(s.u.dx * 65536.0f);
         dv = std::llround(s.v.dx * 65536.0f);
     }
+#ifdef PLAYROOM_RASTER_AVX2
+    if constexpr (B == BlendMode::Alpha && Textured && !Repeat && (T == Tint::White || T == Tint::AlphaOnly)) {
+        // Only while every coordinate of the span fits 32 bits, as the scalar path computes in 64.
+        constexpr std::int64_t kLimit = 1ll << 30;
+        const std::int64_t uEnd = u + du * count, vEnd = v + dv * count;
+        if (g_vectorPaths && count >= 4 && std::max({std::abs(u), std::abs(v), std::abs(uEnd), std::abs(vEnd)}) < kLimit &&
+            std::max(std::abs(du), std::abs(dv)) * 8 < kLimit) {
+            const int done = SpanAlphaAvx2(dst, count, u, v, du, dv, s, T == Tint::AlphaOnly);
+            dst += done;
+            count -= done;
+            u += du * done;
+            v += dv * done;
+        }
+    }
+#endif
     std::int32_t ch[4] = {}, dch[4] = {};
     if constexpr (T == Tint::Varying) {
         for (int i = 0; i < 4; ++i) {
@@ -124,7 +200,9 @@ void Span(std::uint32_t* dst, int count, float xc, float yc, const TriangleSetup
         } else {
             colour = s.tint;
         }
-        if constexpr (T == Tint::Constant) {
+        if constexpr (T == Tint::AlphaOnly) {
+            colour = (colour & 0x00FFFFFFu) | (Div255((colour >> 24) * (s.tint >> 24)) << 24);
+        } else if constexpr (T == Tint::Constant) {
             if constexpr (Textured) colour = Modulate(colour, s.tint);
         } else if constexpr (T == Tint::Varying) {
             std::uint32_t c = 0;
@@ -150,6 +228,7 @@ template <BlendMode B, bool Textured>
 SpanFn PickTint(Tint t, bool repeat) {
     switch (t) {
     case Tint::White: return PickRepeat<B, Textured, Tint::White>(repeat);
+    case Tint::AlphaOnly: return PickRepeat<B, Textured, Tint::AlphaOnly>(repeat);
     case Tint::Constant: return PickRepeat<B, Textured, Tint::Constant>(repeat);
     default: return PickRepeat<B, Textured, Tint::Varying>(repeat);
     }
@@ -205,7 +284,10 @@ void DrawTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c,
     Tint tint = Tint::Varying;
     if (a.color == b.color && a.color == c.color) {
         s.tint = Pack(a.color);
-        tint = (s.tint == 0xFFFFFFFFu && textured) ? Tint::White : Tint::Constant;
+        if (!textured) tint = Tint::Constant;
+        else if (s.tint == 0xFFFFFFFFu) tint = Tint::White;
+        else if ((s.tint & 0x00FFFFFFu) == 0x00FFFFFFu) tint = Tint::AlphaOnly;
+        else tint = Tint::Constant;
     } else {
         const Color32 cols[3] = {a.color, b.color, c.color};
         for (int k = 0; k < 4; ++k) {
@@ -255,7 +337,7 @@ void DrawBand(const DrawList& list, PixelBuffer& target, int bandY0, int bandY1)
     }
 }
 
-constexpr int kRowsPerBand = 32;
+constexpr int kRowsPerBand = 16;
 constexpr std::int64_t kMinParallelPixels = 256 * 256;
 
 } // namespace
@@ -330,22 +412,31 @@ private:
 };
 
 SoftwareRasterizer::SoftwareRasterizer(int threadCount) {
-    if (threadCount <= 0) threadCount = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+    if (threadCount <= 0) threadCount = static_cast<int>(std::min(16u, std::max(1u, std::thread::hardware_concurrency())));
     if (threadCount > 1) pool_ = std::make_unique<BandPool>(threadCount - 1);
 }
 
 SoftwareRasterizer::~SoftwareRasterizer() = default;
 
+void SoftwareRasterizer::UseVectorPaths(bool on) {
+#ifdef PLAYROOM_RASTER_AVX2
+    g_vectorPaths = on && kHasAvx2;
+#else
+    (void)on;
+#endif
+}
+
 void SoftwareRasterizer::DrawSerial(const DrawList& list, PixelBuffer& target) {
     if (target.empty() || list.empty()) return;
-    DrawBand(list, target, 0, target.height);
+    // Band by band, so that the rows being blended stay in the cache.
+    for (int y0 = 0; y0 < target.height; y0 += kRowsPerBand) DrawBand(list, target, y0, std::min(target.height, y0 + kRowsPerBand));
 }
 
 void SoftwareRasterizer::Draw(const DrawList& list, PixelBuffer& target) {
     if (target.empty() || list.empty()) return;
     const std::int64_t area = static_cast<std::int64_t>(target.width) * target.height;
     if (!pool_ || area < kMinParallelPixels) {
-        DrawBand(list, target, 0, target.height);
+        DrawSerial(list, target);
         return;
     }
     const int bands = (target.height + kRowsPerBand - 1) / kRowsPerBand;

@@ -23,6 +23,10 @@ public:
     // Draws on the calling thread; for callers that already run in parallel or draw tiny targets.
     static void DrawSerial(const DrawList& list, PixelBuffer& target);
 
+    // Vector inner loops are used where the CPU has them; off forces the scalar reference path
+    // (they give identical pixels; tests compare the two).
+    static void UseVectorPaths(bool on);
+
 private:
     class BandPool;
     std::unique_ptr<BandPool> pool_;

@@ -4,10 +4,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
-
-class Texture;
 
 class Sprite : public Object {
 public:
