@@ -52,7 +52,7 @@ void FrameLoop(benchmark::State& state, int parts) {
         runtime.Step();
     }
     state.counters["ns_per_object"] =
-        benchmark::Counter(static_cast<double>(objects) * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
+        benchmark::Counter(static_cast<double>(objects), benchmark::Counter::kIsIterationInvariantRate |
                                                                      benchmark::Counter::kInvert);
     engine::tween::KillAll();
 }

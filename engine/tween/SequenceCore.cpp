@@ -147,7 +147,7 @@ void SequenceCore::Goto(double e, bool forward) {
     if (!started) {
         if (!forward) return;
         started = true;
-        if (!Fire(onStart)) return;
+        if (!Fire(&Callbacks::onStart)) return;
     }
     const double full = FullDuration();
     e = std::clamp(e, 0.0, full);
@@ -185,10 +185,10 @@ void SequenceCore::Goto(double e, bool forward) {
         if (killed) return;
     }
     elapsed = e;
-    if (!Fire(onUpdate)) return;
+    if (!Fire(&Callbacks::onUpdate)) return;
     if (forward && !infinite() && !complete && e >= full - kTimeEpsilon) {
         complete = true;
-        Fire(onComplete);
+        Fire(&Callbacks::onComplete);
     }
 }
 

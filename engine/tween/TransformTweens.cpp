@@ -157,25 +157,57 @@ private:
     CatmullRomPath path_;
 };
 
-template <class Get, class SetFn>
-Tween Vector3Tween(Transform* t, Vector3 end, float duration, Get get, SetFn set) {
-    if (!t) return Tween();
-    return To<Vector3>(t, [t, get] { return (t->*get)(); }, [t, set](Vector3 v) { (t->*set)(v); }, end, duration);
-}
+// Position or scale of a transform, whole or one axis, without getter/setter indirection:
+// these are the most common tweens by far.
+class PoseTweener final : public TweenerCore {
+public:
+    enum class Property { Position, LocalPosition, LocalScale };
+    static constexpr int kAllAxes = -1;
 
-// One axis (0 x, 1 y) of a vector property; the other axes keep their current values.
-template <class Get, class SetFn>
-Tween AxisTween(Transform* t, int axis, float end, float duration, Get get, SetFn set) {
-    if (!t) return Tween();
-    return To<float>(
-        t, [t, get, axis] { return axis == 0 ? (t->*get)().x : (t->*get)().y; },
-        [t, get, set, axis](float v) {
-            Vector3 p = (t->*get)();
-            (axis == 0 ? p.x : p.y) = v;
-            (t->*set)(p);
-        },
-        end, duration);
-}
+    PoseTweener(Transform* t, Property property, int axis, Vector3 end)
+        : transform_(t), property_(property), axis_(axis), endParam_(end) {}
+
+protected:
+    void Startup() override {
+        start_ = Read();
+        end_ = relative ? start_ + endParam_ : endParam_;
+    }
+    void Apply(float f) override {
+        if (axis_ == kAllAxes) {
+            Write(detail::LerpValue(start_, end_, f));
+            return;
+        }
+        // Only one axis moves; the others keep whatever else writes them.
+        Vector3 p = Read();
+        if (axis_ == 0)
+            p.x = detail::LerpValue(start_.x, end_.x, f);
+        else
+            p.y = detail::LerpValue(start_.y, end_.y, f);
+        Write(p);
+    }
+
+private:
+    Vector3 Read() const {
+        switch (property_) {
+        case Property::Position: return transform_->position();
+        case Property::LocalPosition: return transform_->localPosition();
+        case Property::LocalScale: return transform_->localScale();
+        }
+        return {};
+    }
+    void Write(Vector3 v) const {
+        switch (property_) {
+        case Property::Position: transform_->SetPosition(v); break;
+        case Property::LocalPosition: transform_->SetLocalPosition(v); break;
+        case Property::LocalScale: transform_->SetLocalScale(v); break;
+        }
+    }
+
+    Transform* transform_;
+    Property property_;
+    int axis_;
+    Vector3 endParam_, start_, end_;
+};
 
 Tween Make(Transform* t, std::shared_ptr<detail::TweenCore> core, float duration) {
     if (!t) return Tween();
@@ -184,26 +216,27 @@ Tween Make(Transform* t, std::shared_ptr<detail::TweenCore> core, float duration
 
 } // namespace
 
-Tween Move(Transform* t, Vector3 end, float d) { return Vector3Tween(t, end, d, &Transform::position, &Transform::SetPosition); }
-Tween MoveX(Transform* t, float x, float d) { return AxisTween(t, 0, x, d, &Transform::position, &Transform::SetPosition); }
-Tween MoveY(Transform* t, float y, float d) { return AxisTween(t, 1, y, d, &Transform::position, &Transform::SetPosition); }
+namespace {
+using Property = PoseTweener::Property;
+Tween Pose(Transform* t, Property property, int axis, Vector3 end, float d) {
+    return Make(t, std::make_shared<PoseTweener>(t, property, axis, end), d);
+}
+} // namespace
+
+Tween Move(Transform* t, Vector3 end, float d) { return Pose(t, Property::Position, PoseTweener::kAllAxes, end, d); }
+Tween MoveX(Transform* t, float x, float d) { return Pose(t, Property::Position, 0, {x, 0, 0}, d); }
+Tween MoveY(Transform* t, float y, float d) { return Pose(t, Property::Position, 1, {0, y, 0}, d); }
 
 Tween LocalMove(Transform* t, Vector3 end, float d) {
-    return Vector3Tween(t, end, d, &Transform::localPosition, &Transform::SetLocalPosition);
+    return Pose(t, Property::LocalPosition, PoseTweener::kAllAxes, end, d);
 }
-Tween LocalMoveX(Transform* t, float x, float d) {
-    return AxisTween(t, 0, x, d, &Transform::localPosition, &Transform::SetLocalPosition);
-}
-Tween LocalMoveY(Transform* t, float y, float d) {
-    return AxisTween(t, 1, y, d, &Transform::localPosition, &Transform::SetLocalPosition);
-}
+Tween LocalMoveX(Transform* t, float x, float d) { return Pose(t, Property::LocalPosition, 0, {x, 0, 0}, d); }
+Tween LocalMoveY(Transform* t, float y, float d) { return Pose(t, Property::LocalPosition, 1, {0, y, 0}, d); }
 
-Tween Scale(Transform* t, Vector3 end, float d) {
-    return Vector3Tween(t, end, d, &Transform::localScale, &Transform::SetLocalScale);
-}
+Tween Scale(Transform* t, Vector3 end, float d) { return Pose(t, Property::LocalScale, PoseTweener::kAllAxes, end, d); }
 Tween Scale(Transform* t, float uniform, float d) { return Scale(t, Vector3{uniform, uniform, uniform}, d); }
-Tween ScaleX(Transform* t, float x, float d) { return AxisTween(t, 0, x, d, &Transform::localScale, &Transform::SetLocalScale); }
-Tween ScaleY(Transform* t, float y, float d) { return AxisTween(t, 1, y, d, &Transform::localScale, &Transform::SetLocalScale); }
+Tween ScaleX(Transform* t, float x, float d) { return Pose(t, Property::LocalScale, 0, {x, 0, 0}, d); }
+Tween ScaleY(Transform* t, float y, float d) { return Pose(t, Property::LocalScale, 1, {0, y, 0}, d); }
 
 Tween Rotate(Transform* t, Vector3 endEuler, float d, RotateMode mode) {
     return Make(t, std::make_shared<RotationTweener>(t, endEuler, mode, false), d);

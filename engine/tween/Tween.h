@@ -68,16 +68,16 @@ public:
     Self& SetTarget(const Object* target) { return With([&](auto& t) { t.SetTarget(target); }); }
     Self& SetId(TweenId id) { return With([&](auto& t) { t.id = std::move(id); }); }
 
-    Self& OnStart(std::function<void()> fn) { return Bind(&Core::onStart, std::move(fn), nullptr); }
-    Self& OnUpdate(std::function<void()> fn) { return Bind(&Core::onUpdate, std::move(fn), nullptr); }
-    Self& OnComplete(std::function<void()> fn) { return Bind(&Core::onComplete, std::move(fn), nullptr); }
+    Self& OnStart(std::function<void()> fn) { return Bind(&Core::Callbacks::onStart, std::move(fn), nullptr); }
+    Self& OnUpdate(std::function<void()> fn) { return Bind(&Core::Callbacks::onUpdate, std::move(fn), nullptr); }
+    Self& OnComplete(std::function<void()> fn) { return Bind(&Core::Callbacks::onComplete, std::move(fn), nullptr); }
     // Bound to an owner (held weakly): once it is destroyed the tween is killed silently.
     template <class T, class F>
-    Self& OnStart(T* owner, F&& fn) { return Bind(&Core::onStart, Callable(owner, std::forward<F>(fn)), owner); }
+    Self& OnStart(T* owner, F&& fn) { return Bind(&Core::Callbacks::onStart, Callable(owner, std::forward<F>(fn)), owner); }
     template <class T, class F>
-    Self& OnUpdate(T* owner, F&& fn) { return Bind(&Core::onUpdate, Callable(owner, std::forward<F>(fn)), owner); }
+    Self& OnUpdate(T* owner, F&& fn) { return Bind(&Core::Callbacks::onUpdate, Callable(owner, std::forward<F>(fn)), owner); }
     template <class T, class F>
-    Self& OnComplete(T* owner, F&& fn) { return Bind(&Core::onComplete, Callable(owner, std::forward<F>(fn)), owner); }
+    Self& OnComplete(T* owner, F&& fn) { return Bind(&Core::Callbacks::onComplete, Callable(owner, std::forward<F>(fn)), owner); }
 
     // A paused tween stays alive (and active) until it is killed.
     void Pause() { With([](auto& t) { t.paused = true; }); }
@@ -116,8 +116,8 @@ protected:
         if (auto t = core_.lock(); t && !t->killed) f(*t);
         return static_cast<Self&>(*this);
     }
-    Self& Bind(tween::detail::Callback Core::*slot, std::function<void()> fn, const Object* owner) {
-        return With([&](auto& t) { (t.*slot).Set(std::move(fn), owner); });
+    Self& Bind(Core::Slot slot, std::function<void()> fn, const Object* owner) {
+        return With([&](auto& t) { (t.callbacks().*slot).Set(std::move(fn), owner); });
     }
     template <class T, class F>
     static std::function<void()> Callable(T* owner, F&& fn) {

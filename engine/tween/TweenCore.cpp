@@ -36,7 +36,9 @@ double TweenCore::FullDuration() const {
 
 bool TweenCore::OwnersAlive() const {
     if (hasTarget_ && !target_) return false;
-    return !(onStart.ownerGone() || onUpdate.ownerGone() || onComplete.ownerGone() || onStepComplete.ownerGone());
+    if (!callbacks_) return true;
+    const Callbacks& c = *callbacks_;
+    return !(c.onStart.ownerGone() || c.onUpdate.ownerGone() || c.onComplete.ownerGone() || c.onStepComplete.ownerGone());
 }
 
 const TweenCore* TweenCore::root() const {
@@ -59,6 +61,10 @@ void TweenCore::Advance(double dt) {
 
 void TweenCore::CompleteNow() {
     if (killed || infinite() || complete) return;
+    if (!OwnersAlive()) {
+        KillSilently();
+        return;
+    }
     delayElapsed = delay;
     Goto(FullDuration(), true);
 }
@@ -75,9 +81,11 @@ bool TweenCore::Fire(Callback& callback) {
         KillSilently();
         return false;
     }
-    // The callback may replace itself (or kill this tween); run a copy.
-    auto fn = callback.fn;
+    // The callback may replace itself: run it moved out, and put it back unless replaced.
+    std::function<void()> fn = std::move(callback.fn);
+    callback.fn = nullptr;
     fn();
+    if (!callback.fn) callback.fn = std::move(fn);
     return !killed;
 }
 
@@ -99,9 +107,9 @@ void TweenCore::Locate(double e, int& loop, double& fraction) const {
         return;
     }
     if (e < 0) e = 0;
-    double whole = std::floor(e / duration);
+    const double whole = std::floor(e / duration);
     // Keep the parity exact for endless tweens that ran very long.
-    loop = static_cast<int>(std::fmod(whole, 2.0e9));
+    loop = whole < 2.0e9 ? static_cast<int>(whole) : static_cast<int>(std::fmod(whole, 2.0e9));
     fraction = (e - whole * duration) / duration;
     if (fraction > 1) fraction = 1;
 }

@@ -56,9 +56,6 @@ public:
     bool autoKill = true;
     TweenId id;
 
-    Callback onStart, onUpdate, onComplete;
-    Callback onStepComplete; // end of every loop; what a repeating delayed call runs
-
     // State.
     bool killed = false;
     bool paused = false;
@@ -67,6 +64,18 @@ public:
     double delayElapsed = 0;
     double elapsed = 0;
     TweenCore* parent = nullptr; // the sequence holding it
+
+    // Kept apart: most tweens have none, and the frame pass should not touch them.
+    struct Callbacks {
+        Callback onStart, onUpdate, onComplete;
+        Callback onStepComplete; // end of every loop; what a repeating delayed call runs
+    };
+    using Slot = Callback Callbacks::*;
+    Callbacks& callbacks() {
+        if (!callbacks_) callbacks_ = std::make_unique<Callbacks>();
+        return *callbacks_;
+    }
+    bool HasCallback(Slot slot) const { return callbacks_ && static_cast<bool>((*callbacks_).*slot); }
 
     void SetTarget(const Object* object);
     Object* target() const { return target_.object(); }
@@ -108,6 +117,7 @@ protected:
     // Runs a callback; false when the tween must stop now (owner gone: killed; or the
     // callback killed the tween).
     bool Fire(Callback& callback);
+    bool Fire(Slot slot) { return callbacks_ ? Fire((*callbacks_).*slot) : !killed; }
     void KillSilently() { killed = true; }
     // The eased fraction of cycle `loop` at in-cycle position `fraction` (Yoyo runs odd loops back).
     float EasedFraction(int loop, double fraction) const;
@@ -115,6 +125,7 @@ protected:
     void Locate(double e, int& loop, double& fraction) const;
 
 private:
+    std::unique_ptr<Callbacks> callbacks_;
     RefBase target_;
     bool hasTarget_ = false;
     const GameObject* targetGameObject_ = nullptr;

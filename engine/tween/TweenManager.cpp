@@ -16,19 +16,28 @@ void TweenManager::Add(std::shared_ptr<detail::TweenCore> tween) {
 void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     if (updating_) return; // a callback cannot re-enter the pass
     updating_ = true;
+    bool removals = false;
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {
         detail::TweenCore* tween = tweens_[i].get();
-        if (tween->killed || tween->parent || tween->paused) continue;
+        if (tween->killed || tween->parent) {
+            removals = true;
+            continue;
+        }
+        if (tween->paused) continue;
         if (!tween->OwnersAlive()) {
             tween->killed = true;
+            removals = true;
             continue;
         }
         tween->Advance(tween->unscaled ? unscaledDeltaTime : deltaTime);
         if (tween->complete && tween->autoKill) tween->killed = true;
+        removals |= tween->killed;
     }
     updating_ = false;
-    Compact();
+    // Kills from callbacks reach tweens before and after this one: sweep when anything died
+    // (those killed later are found by the next pass).
+    if (removals) Compact();
 }
 
 void TweenManager::Compact() {

@@ -7,7 +7,8 @@ namespace engine::tween::detail {
 
 void TweenerCore::Goto(double e, bool forward) {
     if (killed) return;
-    if (!OwnersAlive()) {
+    // Free tweens were checked by the manager just before.
+    if (parent && !OwnersAlive()) {
         KillSilently();
         return;
     }
@@ -15,7 +16,7 @@ void TweenerCore::Goto(double e, bool forward) {
         if (!forward) return;
         Startup();
         started = true;
-        if (!Fire(onStart)) return;
+        if (!Fire(&Callbacks::onStart)) return;
     }
     const double full = FullDuration();
     if (e > full) e = full;
@@ -30,9 +31,9 @@ void TweenerCore::Goto(double e, bool forward) {
         return;
     }
     Apply(EasedFraction(loop, fraction));
-    if (!Fire(onUpdate)) return;
+    if (!Fire(&Callbacks::onUpdate)) return;
 
-    if (forward && onStepComplete) {
+    if (forward && HasCallback(&Callbacks::onStepComplete)) {
         bool stepped;
         if (duration <= 0) {
             stepped = infinite() || completedLoops_ == 0;
@@ -43,11 +44,11 @@ void TweenerCore::Goto(double e, bool forward) {
             stepped = done > completedLoops_;
             completedLoops_ = done;
         }
-        if (stepped && !Fire(onStepComplete)) return;
+        if (stepped && !Fire(&Callbacks::onStepComplete)) return;
     }
     if (forward && !infinite() && !complete && e >= full - kTimeEpsilon) {
         complete = true;
-        Fire(onComplete);
+        Fire(&Callbacks::onComplete);
     }
 }
 

@@ -37,7 +37,7 @@ Tween DelayedCall(const Object* owner, float delay, std::function<void()> callba
     auto core = std::make_shared<detail::DelayTweener>();
     core->ease = Ease::Linear;
     core->unscaled = ignoreTimeScale;
-    core->onStepComplete.Set(std::move(callback), owner);
+    core->callbacks().onStepComplete.Set(std::move(callback), owner);
     return Register(std::move(core), delay, nullptr);
 }
 
