@@ -4,6 +4,8 @@
 // own argument) followed by run-time listeners.
 
 #include <string>
+#include <type_traits>
+#include <type_traits>
 #include <string_view>
 #include <vector>
 
@@ -32,7 +34,7 @@ public:
     void AddPersistent(Object* target, std::string method, MethodArg argument = {}) {
         persistent_.push_back({Ref<Object>(target), std::move(method), std::move(argument), false});
     }
-    // Forwards the list's single argument to the method.
+    // Forwards the list's single argument to the method (argument types MethodArg can carry).
     void AddPersistentDynamic(Object* target, std::string method) {
         persistent_.push_back({Ref<Object>(target), std::move(method), {}, true});
     }
@@ -56,7 +58,8 @@ public:
         for (const PersistentEntry& e : entries) {
             Object* target = e.target.get();
             if (!target) continue;
-            if constexpr (sizeof...(Args) == 1) {
+            // Arguments with no MethodArg form (a 2D vector) reach run-time listeners only.
+            if constexpr (sizeof...(Args) == 1 && std::is_constructible_v<MethodArg, Args...>) {
                 if (e.dynamic) {
                     detail::CallPersistent(target, e.method, MethodArg(args...));
                     continue;
