@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -126,6 +127,7 @@ std::vector<Canvas*> Canvas::DrawOrder() {
 }
 
 void Canvas::OnEnable() {
+    UiSystem::Ensure();
     auto& list = Canvases();
     if (std::none_of(list.begin(), list.end(), [&](const Ref<Canvas>& r) { return r.get() == this; }))
         list.emplace_back(this);

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -71,6 +72,7 @@ void EventSystem::RegisterRaycaster(PointerRaycaster* raycaster) {
 void EventSystem::UnregisterRaycaster(PointerRaycaster* raycaster) { std::erase(Raycasters(), raycaster); }
 
 void EventSystem::OnEnable() {
+    UiSystem::Ensure();
     auto& systems = Systems();
     if (std::none_of(systems.begin(), systems.end(), [&](const Ref<EventSystem>& r) { return r.get() == this; }))
         systems.emplace_back(this);

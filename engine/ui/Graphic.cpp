@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -63,6 +64,7 @@ void Graphic::StartFade(Color target, float duration, bool ignoreTimeScale) {
         renderer_.SetColor(target);
         return;
     }
+    UiSystem::Ensure();
     fade_.running = true;
     fade_.unscaled = ignoreTimeScale;
     fade_.from = renderer_.GetColor();

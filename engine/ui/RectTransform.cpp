@@ -179,13 +179,19 @@ void RectTransform::OnLocalPoseChanged() {
 }
 
 void RectTransform::OnParentChanged() {
-    // The transform has already placed the object (keeping its world pose or its local one);
-    // the anchored position follows from that place under the new parent.
-    ReadFromLocalPosition();
+    // Keeping the world pose wrote the local pose already, which re-read the anchored position
+    // under the new parent; keeping the local pose keeps the anchored values, as UI templates
+    // placed under a parent expect. Either way the anchored values now place the object.
+    ReapplyLayout();
     RectChanged();
 }
 
-void RectTransform::OnChildrenChanged() { LayoutRebuilder::MarkLayoutForRebuild(this); }
+void RectTransform::OnChildrenChanged() {
+    // A child attached directly (a copy placed under this object) keeps its anchored values.
+    for (Transform* child : children())
+        if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->ReapplyLayout();
+    LayoutRebuilder::MarkLayoutForRebuild(this);
+}
 
 void RectTransform::ReapplyLayout() {
     ApplyToLocalPosition();
