@@ -84,7 +84,16 @@ struct TriangleSetup {
     Gradient u, v;              // texel units
     Gradient channel[4];        // 0..255, used for varying tint
     std::uint32_t tint = 0xFFFFFFFFu;
+    std::int64_t du = 0, dv = 0;    // 16.16 texel steps per pixel along x
 };
+
+// Round to the nearest 16.16 fixed-point value, halves away from zero; inline and the same on
+// every machine. Out-of-range values saturate (a degenerate triangle must not trap).
+inline std::int64_t ToFixed(float value) {
+    const float scaled = value * 65536.0f;
+    if (!(scaled > -9.0e18f && scaled < 9.0e18f)) return scaled > 0 ? INT64_MAX / 2 : INT64_MIN / 2;
+    return static_cast<std::int64_t>(scaled + (scaled >= 0 ? 0.5f : -0.5f));
+}
 
 inline int WrapCoord(std::int64_t fixed, int size) {
     int t = static_cast<int>(fixed >> 16) % size;
@@ -118,7 +127,11 @@ __attribute__((target("avx2"))) int SpanAlphaAvx2(std::uint32_t* dst, int count,
         // Indices are clamped into the texture, so all eight lanes may gather even in a partial
         // last block; only its target pixels go through a small buffer.
         const int left = count - b * 8;
-        __m256i src = _mm256_i32gather_epi32(texels, index, 4);
+        // Eight scalar loads beat the gather instruction on the CPUs we run on.
+        alignas(32) int at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+        __m256i src = _mm256_setr_epi32(texels[at[0]], texels[at[1]], texels[at[2]], texels[at[3]], texels[at[4]],
+                                        texels[at[5]], texels[at[6]], texels[at[7]]);
         __m256i a = _mm256_srli_epi32(src, 24);
         if (alphaTint) {
             __m256i x = _mm256_add_epi32(_mm256_mullo_epi32(a, tintA), half32);
@@ -155,10 +168,10 @@ template <BlendMode B, bool Textured, Tint T, bool Repeat>
 void Span(std::uint32_t* dst, int count, float xc, float yc, const TriangleSetup& s) {
     std::int64_t u = 0, v = 0, du = 0, dv = 0;
     if constexpr (Textured) {
-        u = std::llround(s.u.At(xc, yc) * 65536.0f);
-        v = std::llround(s.v.At(xc, yc) * 65536.0f);
-        du = std::llround(s.u.dx * 65536.0f);
-        dv = std::llround(s.v.dx * 65536.0f);
+        u = ToFixed(s.u.At(xc, yc));
+        v = ToFixed(s.v.At(xc, yc));
+        du = s.du;
+        dv = s.dv;
     }
 #ifdef PLAYROOM_RASTER_AVX2
     if constexpr (B == BlendMode::Alpha && Textured && !Repeat && (T == Tint::White || T == Tint::AlphaOnly)) {
@@ -178,8 +191,8 @@ void Span(std::uint32_t* dst, int count, float xc, float yc, const TriangleSetup
     std::int32_t ch[4] = {}, dch[4] = {};
     if constexpr (T == Tint::Varying) {
         for (int i = 0; i < 4; ++i) {
-            ch[i] = static_cast<std::int32_t>(std::lround(s.channel[i].At(xc, yc) * 65536.0f));
-            dch[i] = static_cast<std::int32_t>(std::lround(s.channel[i].dx * 65536.0f));
+            ch[i] = static_cast<std::int32_t>(std::clamp<std::int64_t>(ToFixed(s.channel[i].At(xc, yc)), -(1ll << 30), 1ll << 30));
+            dch[i] = static_cast<std::int32_t>(std::clamp<std::int64_t>(ToFixed(s.channel[i].dx), -(1ll << 24), 1ll << 24));
         }
     }
     const int maxX = s.texWidth - 1, maxY = s.texHeight - 1;
@@ -257,17 +270,41 @@ Gradient MakeGradient(const Vector2& p0, const Vector2& p1, const Vector2& p2, f
     return g;
 }
 
-void DrawTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, const Texture* texture,
-                  BlendMode blend, const PixelRect& clip, PixelBuffer& target) {
-    const Vector2 p0 = a.position, p1 = b.position, p2 = c.position;
-    const float minY = std::min({p0.y, p1.y, p2.y}), maxY = std::max({p0.y, p1.y, p2.y});
-    int y0 = std::max(clip.y, static_cast<int>(std::ceil(minY - 0.5f)));
-    int y1 = std::min(clip.y + clip.height, static_cast<int>(std::ceil(maxY - 0.5f)));
+// Floor for values already known to be finite and well inside the int range.
+inline int FloorInt(float x) {
+    const int i = static_cast<int>(x);
+    return i - (static_cast<float>(i) > x);
+}
+
+// First pixel whose centre is at or right of/above `edge` (pixel centres at +0.5).
+inline int FirstPixel(float edge) { return -FloorInt(0.5f - edge); }
+
+constexpr float kCoordinateLimit = 1.0e7f;
+
+// A convex polygon (a triangle, or a parallelogram quad) whose attributes vary affinely: the
+// gradients come from its first three vertices.
+void DrawConvex(const DrawVertex* const* v, int n, const Texture* texture, BlendMode blend, const PixelRect& clip,
+                PixelBuffer& target) {
+    float minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
+    for (int i = 0; i < n; ++i) {
+        const Vector2 p = v[i]->position;
+        // Also rejects NaN and infinities.
+        if (!(std::fabs(p.x) < kCoordinateLimit && std::fabs(p.y) < kCoordinateLimit)) return;
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const int y0 = std::max(clip.y, FirstPixel(minY));
+    const int y1 = std::min(clip.y + clip.height, FirstPixel(maxY));
     if (y0 >= y1) return;
-    const float minX = std::min({p0.x, p1.x, p2.x}), maxX = std::max({p0.x, p1.x, p2.x});
-    if (std::ceil(maxX - 0.5f) <= clip.x || std::ceil(minX - 0.5f) >= clip.x + clip.width) return;
+    if (FirstPixel(maxX) <= clip.x || FirstPixel(minX) >= clip.x + clip.width) return;
+    const DrawVertex& a = *v[0];
+    const DrawVertex& b = *v[1];
+    const DrawVertex& c = *v[2];
+    const Vector2 p0 = a.position, p1 = b.position, p2 = c.position;
     const float area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
-    if (!(std::fabs(area) > 1e-6f)) return;   // also rejects NaN
+    if (!(std::fabs(area) > 1e-6f)) return;
     const float invArea = 1.0f / area;
 
     TriangleSetup s;
@@ -280,6 +317,8 @@ void DrawTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c,
         s.repeat = texture->wrapMode == TextureWrapMode::Repeat;
         s.u = MakeGradient(p0, p1, p2, a.uv.x * px.width, b.uv.x * px.width, c.uv.x * px.width, invArea);
         s.v = MakeGradient(p0, p1, p2, a.uv.y * px.height, b.uv.y * px.height, c.uv.y * px.height, invArea);
+        s.du = ToFixed(s.u.dx);
+        s.dv = ToFixed(s.v.dx);
     }
     Tint tint = Tint::Varying;
     if (a.color == b.color && a.color == c.color) {
@@ -300,27 +339,46 @@ void DrawTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c,
     }
     const SpanFn span = PickSpan(blend, textured, tint, s.repeat);
 
-    const Vector2 edge[3][2] = {{p0, p1}, {p1, p2}, {p2, p0}};
+    // Edges as (lowest y, highest y, x at the lowest y, dx per y); horizontal ones are skipped.
+    struct Edge {
+        float yLow, yHigh, xLow, slope;
+    };
+    Edge edges[4];
+    int edgeCount = 0;
+    for (int i = 0; i < n; ++i) {
+        Vector2 lo = v[i]->position, hi = v[(i + 1) % n]->position;
+        if (lo.y == hi.y) continue;
+        if (lo.y > hi.y) std::swap(lo, hi);
+        edges[edgeCount++] = {lo.y, hi.y, lo.x, (hi.x - lo.x) / (hi.y - lo.y)};
+    }
     const int clipX0 = clip.x, clipX1 = clip.x + clip.width;
     for (int y = y0; y < y1; ++y) {
         const float yc = static_cast<float>(y) + 0.5f;
         float xl = INFINITY, xr = -INFINITY;
-        for (const auto& e : edge) {
-            const float ya = e[0].y, yb = e[1].y;
-            if (ya == yb) continue;
-            const bool inside = ya < yb ? (yc >= ya && yc < yb) : (yc >= yb && yc < ya);
-            if (!inside) continue;
-            const float x = e[0].x + (yc - ya) * (e[1].x - e[0].x) / (yb - ya);
+        for (int k = 0; k < edgeCount; ++k) {
+            const Edge& e = edges[k];
+            if (yc < e.yLow || yc >= e.yHigh) continue;   // half-open: shared vertices count once
+            const float x = e.xLow + (yc - e.yLow) * e.slope;
             xl = std::min(xl, x);
             xr = std::max(xr, x);
         }
         if (!(xl < xr)) continue;
-        const int xs = std::max(clipX0, static_cast<int>(std::ceil(xl - 0.5f)));
-        const int xe = std::min(clipX1, static_cast<int>(std::ceil(xr - 0.5f)));
+        const int xs = std::max(clipX0, FirstPixel(xl));
+        const int xe = std::min(clipX1, FirstPixel(xr));
         if (xs >= xe) continue;
         auto* row = reinterpret_cast<std::uint32_t*>(target.row(y));
         span(row + xs, xe - xs, static_cast<float>(xs) + 0.5f, yc, s);
     }
+}
+
+// Two triangles (a, b, c) and (a, c, d) that form a parallelogram with matching texture
+// coordinates and one colour are one affine quad: drawn as a single polygon, one span per row.
+bool IsAffineQuad(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, const DrawVertex& d) {
+    constexpr float kTolerance = 1e-3f;
+    auto near = [](Vector2 p, Vector2 q, float tol) { return std::fabs(p.x - q.x) <= tol && std::fabs(p.y - q.y) <= tol; };
+    return a.color == b.color && a.color == c.color && a.color == d.color &&
+           near(a.position + c.position, b.position + d.position, kTolerance) &&
+           near(a.uv + c.uv, b.uv + d.uv, 1e-6f);
 }
 
 void DrawBand(const DrawList& list, PixelBuffer& target, int bandY0, int bandY1) {
@@ -331,9 +389,18 @@ void DrawBand(const DrawList& list, PixelBuffer& target, int bandY0, int bandY1)
         const PixelRect clip = batch.clipped ? band.Intersect(batch.clip) : band;
         if (clip.empty()) continue;
         const std::uint32_t end = batch.firstIndex + batch.indexCount;
-        for (std::uint32_t i = batch.firstIndex; i + 2 < end; i += 3)
-            DrawTriangle(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]], batch.texture,
-                         batch.blend, clip, target);
+        for (std::uint32_t i = batch.firstIndex; i + 2 < end; i += 3) {
+            const DrawVertex* tri[4] = {&vertices[indices[i]], &vertices[indices[i + 1]], &vertices[indices[i + 2]], nullptr};
+            if (i + 5 < end && indices[i + 3] == indices[i] && indices[i + 4] == indices[i + 2]) {
+                tri[3] = &vertices[indices[i + 5]];
+                if (IsAffineQuad(*tri[0], *tri[1], *tri[2], *tri[3])) {
+                    DrawConvex(tri, 4, batch.texture, batch.blend, clip, target);
+                    i += 3;
+                    continue;
+                }
+            }
+            DrawConvex(tri, 3, batch.texture, batch.blend, clip, target);
+        }
     }
 }
 
