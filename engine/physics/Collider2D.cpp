@@ -125,7 +125,9 @@ void Collider2D::MarkShapeChanged() { ++rt_->shapeVersion; }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
     if (!rt_->registered) return nullptr;
-    if (!rt_->builtOn) PhysicsWorld2D::Get().SyncTransforms();
+    PhysicsWorld2D& world = PhysicsWorld2D::Get();
+    if (!rt_->builtOn) world.SyncTransforms();
+    else world.EnsureStructure();
     return rt_->attached;
 }
 

@@ -36,16 +36,18 @@ b2Joint* DistanceJoint2D::Build(b2World& world, b2Body* own, b2Body* other) {
 
 void DistanceJoint2D::Refresh(b2Joint* joint) {
     auto* j = static_cast<b2DistanceJoint*>(joint);
+    // Without a spring Box2D enforces only the limits: equal ones make a rod, [0, distance]
+    // a rope.
     float minLength = maxDistanceOnly_ ? 0.0f : distance_;
     if (j->GetLength() != distance_ || j->GetMinLength() != minLength || j->GetMaxLength() != distance_) {
         j->SetLength(distance_);
+        j->SetMaxLength(distance_);
         j->SetMinLength(minLength);
         j->SetMaxLength(distance_);
         j->GetBodyA()->SetAwake(true);
         j->GetBodyB()->SetAwake(true);
     }
-    // A rope only pulls at its end: a spring too weak to act lets Box2D use the limits alone.
-    j->SetStiffness(maxDistanceOnly_ ? 1e-6f : 0.0f);
+    j->SetStiffness(0.0f);
     j->SetDamping(0.0f);
 }
 

@@ -5,15 +5,14 @@
 
 namespace engine {
 
-PhysicsSystem::PhysicsSystem() {
-    PhysicsWorld2D::Get().ResetSettings();
-    PhysicsWorld2D::Get().contacts().Clear();
-}
-
 void PhysicsSystem::OnPhysicsStep(float fixedDeltaTime) { PhysicsWorld2D::Get().Simulate(fixedDeltaTime); }
 
 void PhysicsSystem::OnContacts() { PhysicsWorld2D::Get().DispatchContacts(); }
 
-void PhysicsSystem::OnShutdown() { PhysicsWorld2D::Get().contacts().Clear(); }
+void PhysicsSystem::OnShutdown() {
+    // The next runtime starts from default gravity, layer matrix and no ignored pairs.
+    PhysicsWorld2D::Get().contacts().Clear();
+    PhysicsWorld2D::Get().ResetSettings();
+}
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // Plugs the 2D world into the frame loop: each fixed step simulates with fixedDeltaTime,
-// then contact callbacks run. Register one per runtime:
-//   runtime.AddSystem(std::make_unique<engine::PhysicsSystem>());
+// then contact callbacks run. The first physics component of a runtime registers it; when
+// the runtime shuts down the world's settings return to their defaults.
 
 #include "engine/core/System.h"
 
@@ -9,9 +9,6 @@ namespace engine {
 
 class PhysicsSystem : public System {
 public:
-    // A new runtime starts from default settings (gravity, layer matrix, ignored pairs).
-    PhysicsSystem();
-
     void OnPhysicsStep(float fixedDeltaTime) override;
     void OnContacts() override;
     void OnShutdown() override;

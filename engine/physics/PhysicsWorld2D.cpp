@@ -9,11 +9,13 @@
 #include <box2d/b2_world_callbacks.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ConstantForce2D.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/Joint2D.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
@@ -147,7 +149,15 @@ bool PhysicsWorld2D::GetIgnoreCollision(const Collider2D* a, const Collider2D* b
 
 // ---- registration ----
 
+void PhysicsWorld2D::EnsureSystem() {
+    // The first physics component of a runtime plugs the step into its frame loop.
+    Runtime* runtime = Runtime::current();
+    if (runtime && !runtime->GetSystem<PhysicsSystem>()) runtime->AddSystem(std::make_unique<PhysicsSystem>());
+}
+
 void PhysicsWorld2D::AddBody(Rigidbody2D* body) {
+    EnsureSystem();
+    structureDirty_ = true;
     if (std::find(bodies_.begin(), bodies_.end(), body) != bodies_.end()) return;
     bodies_.push_back(body);
     bodyByObject_[body->gameObject()] = body;
@@ -155,6 +165,7 @@ void PhysicsWorld2D::AddBody(Rigidbody2D* body) {
 }
 
 void PhysicsWorld2D::RemoveBody(Rigidbody2D* body) {
+    structureDirty_ = true;
     auto it = std::find(bodies_.begin(), bodies_.end(), body);
     if (it == bodies_.end()) return;
     bodies_.erase(it);
@@ -173,12 +184,15 @@ void PhysicsWorld2D::RemoveBody(Rigidbody2D* body) {
 }
 
 void PhysicsWorld2D::AddCollider(Collider2D* collider) {
+    EnsureSystem();
+    structureDirty_ = true;
     if (std::find(colliders_.begin(), colliders_.end(), collider) != colliders_.end()) return;
     if (!colliders_.empty() && colliders_.back()->GetInstanceID() > collider->GetInstanceID()) collidersSorted_ = false;
     colliders_.push_back(collider);
 }
 
 void PhysicsWorld2D::RemoveCollider(Collider2D* collider) {
+    structureDirty_ = true;
     auto it = std::find(colliders_.begin(), colliders_.end(), collider);
     if (it == colliders_.end()) return;
     colliders_.erase(it);
@@ -187,15 +201,20 @@ void PhysicsWorld2D::RemoveCollider(Collider2D* collider) {
 }
 
 void PhysicsWorld2D::AddJoint(Joint2D* joint) {
+    EnsureSystem();
+    structureDirty_ = true;
     if (std::find(joints_.begin(), joints_.end(), joint) == joints_.end()) joints_.push_back(joint);
 }
 
 void PhysicsWorld2D::RemoveJoint(Joint2D* joint) {
+    structureDirty_ = true;
     EraseOne(joints_, joint);
     joint->DestroyJoint(*this);
 }
 
 void PhysicsWorld2D::AddConstantForce(ConstantForce2D* force) {
+    EnsureSystem();
+    structureDirty_ = true;
     if (std::find(forces_.begin(), forces_.end(), force) == forces_.end()) forces_.push_back(force);
 }
 
@@ -227,6 +246,7 @@ Rigidbody2D* PhysicsWorld2D::BodyAbove(const Transform* transform) const {
 void PhysicsWorld2D::SyncTransforms() {
     if (syncing_) return;
     syncing_ = true;
+    structureDirty_ = false;
     for (Rigidbody2D* rb : bodies_) rb->SyncFromTransform();
     for (Collider2D* c : colliders_) c->SyncWithWorld(*this);
     for (Rigidbody2D* rb : bodies_)

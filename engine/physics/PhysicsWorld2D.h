@@ -63,6 +63,10 @@ public:
     // Brings Box2D in line with the scene: moved transforms teleport their bodies, colliders
     // attach to their body and rebuild when their shape or pose changed, joints connect.
     void SyncTransforms();
+    // SyncTransforms when bodies, colliders or joints were added or removed since the last.
+    void EnsureStructure() {
+        if (structureDirty_) SyncTransforms();
+    }
     // One fixed step: sync, constant forces, simulate, poses back to transforms, contacts
     // recorded (delivered by DispatchContacts).
     void Simulate(float dt);
@@ -80,6 +84,7 @@ private:
     PhysicsWorld2D();
     class Listener;
     static std::uint64_t PairKey(const Collider2D* a, const Collider2D* b);
+    static void EnsureSystem();
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
@@ -96,6 +101,7 @@ private:
     std::vector<ConstantForce2D*> forces_;
     std::uint64_t stepCount_ = 0;
     bool syncing_ = false;
+    bool structureDirty_ = false;
 };
 
 } // namespace engine

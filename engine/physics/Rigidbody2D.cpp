@@ -64,10 +64,15 @@ void Rigidbody2D::SetSimulated(bool value) {
 
 float Rigidbody2D::mass() const {
     if (b2Body* b = rt_->body; b && bodyType_ == RigidbodyType2D::Dynamic) {
-        if (rt_->massDirty) const_cast<Rigidbody2D*>(this)->UpdateMass();
+        SyncMass();
         return b->GetMass();
     }
     return mass_;
+}
+
+void Rigidbody2D::SyncMass() const {
+    PhysicsWorld2D::Get().EnsureStructure();
+    if (rt_->massDirty) const_cast<Rigidbody2D*>(this)->UpdateMass();
 }
 
 void Rigidbody2D::SetMass(float mass) {
@@ -83,13 +88,13 @@ void Rigidbody2D::SetUseAutoMass(bool value) {
 float Rigidbody2D::inertia() const {
     b2Body* b = rt_->body;
     if (!b) return 0.0f;
-    if (rt_->massDirty) const_cast<Rigidbody2D*>(this)->UpdateMass();
+    SyncMass();
     return b->GetInertia() - b->GetMass() * b2Dot(b->GetLocalCenter(), b->GetLocalCenter());
 }
 
 Vector2 Rigidbody2D::centerOfMass() const {
     if (b2Body* b = rt_->body) {
-        if (rt_->massDirty) const_cast<Rigidbody2D*>(this)->UpdateMass();
+        SyncMass();
         return FromB2(b->GetLocalCenter());
     }
     return customCenterOfMass_.value_or(Vector2());
@@ -102,7 +107,7 @@ void Rigidbody2D::SetCenterOfMass(Vector2 local) {
 
 Vector2 Rigidbody2D::worldCenterOfMass() const {
     if (b2Body* b = rt_->body) {
-        if (rt_->massDirty) const_cast<Rigidbody2D*>(this)->UpdateMass();
+        SyncMass();
         return FromB2(b->GetWorldCenter());
     }
     return position() + centerOfMass();
@@ -352,6 +357,8 @@ void Rigidbody2D::UpdateMass() {
     b2Vec2 center = customCenterOfMass_ ? ToB2(*customCenterOfMass_) : md.center;
     md.mass = m;
     md.center = center;
+    // Without colliders it turns like a disc of radius 0.5 (Box2D needs some inertia).
+    if (inertiaAtCenter <= 0) inertiaAtCenter = 0.125f * m;
     md.I = inertiaAtCenter + m * b2Dot(center, center);
     b->SetMassData(&md);
 }
@@ -438,6 +445,10 @@ void Rigidbody2D::PreStep(float dt) {
             b->SetAngularVelocity(w);
             b->SetAwake(true);
             rt_->moving = true;
+            if (bodyType_ == RigidbodyType2D::Kinematic) {
+                rt_->moveTarget = rt_->movePosition;
+                if (!freezeRotation()) rt_->moveTargetAngle = rt_->moveRotation;
+            }
         }
         rt_->movePosition.reset();
         rt_->moveRotation.reset();
@@ -459,6 +470,15 @@ void Rigidbody2D::PostStep(float) {
     }
     if (rt_->moving) {
         rt_->moving = false;
+        // Box2D caps a step's travel; a kinematic move still ends on its target.
+        if (rt_->moveTarget || rt_->moveTargetAngle) {
+            b2Vec2 p = rt_->moveTarget ? ToB2(*rt_->moveTarget) : b->GetPosition();
+            if (frozenX()) p.x = b->GetPosition().x;
+            if (frozenY()) p.y = b->GetPosition().y;
+            b->SetTransform(p, rt_->moveTargetAngle ? *rt_->moveTargetAngle : b->GetAngle());
+            rt_->moveTarget.reset();
+            rt_->moveTargetAngle.reset();
+        }
         b->SetLinearVelocity(ToB2(FilterFrozen(rt_->velocityBeforeMove)));
         b->SetAngularVelocity(freezeRotation() ? 0.0f : rt_->angularVelocityBeforeMove);
     }

@@ -119,12 +119,14 @@ private:
         Vector2 frozenPosition;   // values held by frozen axes
         std::optional<Vector2> movePosition;
         std::optional<float> moveRotation; // radians
+        std::optional<Vector2> moveTarget;     // kinematic moves end exactly here
+        std::optional<float> moveTargetAngle;
         Vector2 velocityBeforeMove;
         float angularVelocityBeforeMove = 0;
         bool moving = false;
         bool massDirty = true;
     };
-    void ApplySettings();
+    void SyncMass() const;
     void RebuildFreeze();
     void Teleport(Vector2 position, float angleRadians);
     void WriteTransform();

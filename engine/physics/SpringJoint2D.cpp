@@ -49,7 +49,16 @@ void SpringJoint2D::Refresh(b2Joint* joint) {
         j->GetBodyB()->SetAwake(true);
     }
     float stiffness = 0, damping = 0;
-    if (frequency_ > 0) b2LinearStiffness(stiffness, damping, frequency_, dampingRatio_, j->GetBodyA(), j->GetBodyB());
+    if (frequency_ > 0) {
+        b2LinearStiffness(stiffness, damping, frequency_, dampingRatio_, j->GetBodyA(), j->GetBodyB());
+        j->SetMaxLength(physics_detail::kUnlimitedDistance);
+        j->SetMinLength(0.0f);
+    } else {
+        // Box2D holds the length rigidly only between equal limits.
+        j->SetMaxLength(distance_);
+        j->SetMinLength(distance_);
+        j->SetMaxLength(distance_);
+    }
     j->SetStiffness(stiffness);
     j->SetDamping(damping);
 }

@@ -1,0 +1,95 @@
+// A car of a box body and two wheels on wheel joints, on a flat edge.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/physics/WheelJoint2D.h"
+#include "tests/engine/physics/PhysicsTestScene.h"
+
+namespace engine::test {
+namespace {
+
+struct Car {
+    Rigidbody2D* body;
+    Rigidbody2D* wheels[2];
+    WheelJoint2D* joints[2];
+};
+
+Car MakeCar(Vector2 at) {
+    Car car{};
+    car.body = MakeDynamicBox("Car", at, {3, 0.6f});
+    car.body->SetMass(4);
+    for (int i = 0; i < 2; ++i) {
+        float x = i == 0 ? 1.1f : -1.1f;
+        car.wheels[i] = MakeBall(i == 0 ? "FrontWheel" : "RearWheel", {at.x + x, at.y - 0.7f}, 0.4f);
+        car.wheels[i]->SetMass(0.5f);
+        auto* joint = car.body->gameObject()->AddComponent<WheelJoint2D>();
+        joint->SetConnectedBody(car.wheels[i]);
+        joint->SetAnchor({x, -0.7f});
+        joint->SetConnectedAnchor({0, 0});
+        joint->SetSuspension({0.7f, 4.0f, 90.0f});
+        joint->SetUseMotor(false);
+        car.joints[i] = joint;
+    }
+    return car;
+}
+
+class WheelCarTest : public PhysicsTest {
+protected:
+    WheelCarTest() { MakeGround("Road", {{-50, 0}, {50, 0}}); }
+};
+
+TEST_F(WheelCarTest, RestsOnItsSuspension) {
+    Car car = MakeCar({0, 1.2f});
+    SimulateSteps(300);
+    float y = car.body->position().y;
+    SimulateSteps(100);
+    EXPECT_NEAR(car.body->position().y, y, 1e-3f);
+    EXPECT_NEAR(car.body->velocity().magnitude(), 0, 0.01f);
+    EXPECT_NEAR(car.body->rotation(), 0, 0.5f);
+    for (Rigidbody2D* wheel : car.wheels) EXPECT_NEAR(wheel->position().y, 0.4f, 0.02f);
+    // The body's weight compresses the springs: it sits below where the anchors rest.
+    EXPECT_LT(y, 1.1f);
+    EXPECT_GT(y, 0.4f + 0.3f);
+}
+
+TEST_F(WheelCarTest, NegativeMotorSpeedDrivesRightAndPositiveLeft) {
+    struct Case { float speed; float sign; };
+    for (Case c : {Case{-720, 1}, Case{720, -1}}) {
+        Car car = MakeCar({0, 1.2f});
+        SimulateSteps(100);
+        for (WheelJoint2D* j : car.joints) {
+            j->SetMotor({c.speed, 100});
+            j->SetUseMotor(true);
+        }
+        SimulateSteps(200);
+        EXPECT_GT(car.body->position().x * c.sign, 3.0f) << "speed " << c.speed;
+        EXPECT_GT(car.body->velocity().x * c.sign, 1.0f);
+        // The wheels turn with the motor: clockwise (negative) for a negative speed.
+        EXPECT_LT(car.wheels[0]->angularVelocity() * c.sign, 0.0f);
+        EXPECT_NEAR(car.joints[0]->jointSpeed(), c.speed, 40.0f);
+        for (Rigidbody2D* rb : {car.body, car.wheels[0], car.wheels[1]}) DestroyImmediate(rb->gameObject());
+    }
+}
+
+TEST_F(WheelCarTest, StifferSuspensionSitsHigher) {
+    Car soft = MakeCar({0, 1.2f});
+    Car stiff = MakeCar({10, 1.2f});
+    for (WheelJoint2D* j : stiff.joints) j->SetSuspension({0.7f, 25.0f, 90.0f});
+    SimulateSteps(400);
+    EXPECT_GT(stiff.body->position().y, soft.body->position().y + 0.05f);
+}
+
+TEST_F(WheelCarTest, DisabledJointLetsTheWheelGo) {
+    Car car = MakeCar({0, 1.2f});
+    SimulateSteps(50);
+    car.joints[0]->SetEnabled(false);
+    car.wheels[0]->SetVelocity({5, 0});
+    SimulateSteps(100);
+    EXPECT_GT(car.wheels[0]->position().x - car.body->position().x, 2.0f);
+}
+
+} // namespace
+} // namespace engine::test
