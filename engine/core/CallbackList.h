@@ -5,7 +5,6 @@
 
 #include <string>
 #include <type_traits>
-#include <type_traits>
 #include <string_view>
 #include <vector>
 
