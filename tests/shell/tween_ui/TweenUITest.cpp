@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "src/shell/TweenUI.h"
 #include "src/shell/TweenUi.h"
+#include "src/foundation/NDebug.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -231,6 +232,25 @@ TEST_F(TweenUITest, DestroyedTargetIsLoggedAndTheTweenEndsNormally) {
     StepSeconds(0.5f);
     EXPECT_TRUE(done);
     EXPECT_TRUE(log.Contains("target is null on TweenUIScale"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TweenUITest, SecondEngineReportsAMissingTargetOnlyInDebugMode) {
+    for (bool debug : {false, true}) {
+        engine::test::LogRecorder log;
+        NDebug::debugMode = debug;
+        GameObject* go = GameObject::Create("gone");
+        bool done = false;
+        TweenUi::Move(go, 0.2f, 0)->ToX(3)->OnComplete([&] { done = true; })->Start();
+        engine::DestroyImmediate(go);
+        StepSeconds(0.5f);
+        EXPECT_TRUE(done);
+        EXPECT_EQ(log.Contains("target is null on TweenMove"), debug);
+    }
+    NDebug::debugMode = false;
 }
 
 } // namespace
