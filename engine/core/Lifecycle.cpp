@@ -36,7 +36,7 @@ void BehaviourList::Remove(Behaviour* b) {
     }
     for (Item& i : inserts_)
         if (i.behaviour == b) i.behaviour = nullptr;
-    if (iterating_ == 0) Settle();
+    // Holes are compacted after the next pass, so mass removals (scene unload) stay linear.
 }
 
 void BehaviourList::Settle() {

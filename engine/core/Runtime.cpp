@@ -296,9 +296,14 @@ void Runtime::Impl::Shutdown() {
     ForSystems([](System& s) { s.OnApplicationQuit(); });
 
     std::vector<GameObject*> roots;
-    for (int h : loadedOrder)
-        if (auto* s = FindScene(h)) roots.insert(roots.end(), s->roots.begin(), s->roots.end());
-    if (auto* kept = FindScene(keptScene)) roots.insert(roots.end(), kept->roots.begin(), kept->roots.end());
+    std::vector<int> handles = loadedOrder;
+    handles.push_back(keptScene);
+    for (int h : handles) {
+        if (auto* s = FindScene(h)) {
+            roots.insert(roots.end(), s->roots.begin(), s->roots.end());
+            s->roots.clear();
+        }
+    }
     DestroyTrees(roots);
     std::vector<GameObject*> tmpl;
     for (GameObject* t : templates)

@@ -68,9 +68,24 @@ void Runtime::Impl::UnloadScenes(const std::vector<int>& handles) {
     for (int h : handles)
         if (auto* s = FindScene(h)) ForSystems([&](System& sys) { sys.OnSceneUnloading(Scene{s->handle}); });
     std::vector<GameObject*> roots;
-    for (int h : handles)
-        if (auto* s = FindScene(h)) roots.insert(roots.end(), s->roots.begin(), s->roots.end());
+    for (int h : handles) {
+        if (auto* s = FindScene(h)) {
+            roots.insert(roots.end(), s->roots.begin(), s->roots.end());
+            s->roots.clear(); // unlinked here; saves a search per root
+        }
+    }
     DestroyTrees(roots);
+    // Objects created by OnDisable/OnDestroy in the dying scenes go with them.
+    for (int round = 0; round < 8; ++round) {
+        roots.clear();
+        for (int h : handles)
+            if (auto* s = FindScene(h)) {
+                roots.insert(roots.end(), s->roots.begin(), s->roots.end());
+                s->roots.clear();
+            }
+        if (roots.empty()) break;
+        DestroyTrees(roots);
+    }
     for (int h : handles) {
         auto* s = FindScene(h);
         if (!s) continue;
