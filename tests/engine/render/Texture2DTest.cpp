@@ -89,6 +89,7 @@ TEST(Texture2D, UnreadableTextureRefusesReadsAndWrites) {
     EXPECT_TRUE(t.GetPixels32().empty());
     EXPECT_TRUE(t.EncodeToPNG().empty());
     EXPECT_FALSE(t.SetPixels32(std::vector<Color32>(4)));
+    EXPECT_EQ(log.Count(LogType::Error, "not readable"), 3);
     EXPECT_EQ(t.pixelBuffer().pixels[0], (Color32{5, 5, 5, 5}));   // still drawable
 }
 
