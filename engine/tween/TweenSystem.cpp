@@ -15,17 +15,7 @@ void TweenSystem::OnShutdown() { TweenManager::Instance().KillAll(); }
 void TweenSystem::EnsureRegistered() {
     Runtime* runtime = Runtime::current();
     if (!runtime || runtime->isShutDown()) return;
-    // The common case: the system is already there.
-    static Runtime* lastRuntime = nullptr;
-    static TweenSystem* lastSystem = nullptr;
-    if (runtime == lastRuntime && lastSystem) {
-        for (System* s : runtime->systems())
-            if (s == lastSystem) return;
-    }
-    TweenSystem* system = runtime->GetSystem<TweenSystem>();
-    if (!system) system = runtime->AddSystem(std::make_unique<TweenSystem>());
-    lastRuntime = runtime;
-    lastSystem = system;
+    if (!runtime->GetSystem<TweenSystem>()) runtime->AddSystem(std::make_unique<TweenSystem>());
 }
 
 } // namespace engine::tween
