@@ -72,7 +72,8 @@ bool Behaviour::IsInvoking(std::string_view method) const {
 
 void Runtime::Impl::RunInvokes() {
     if (invokes.empty()) return;
-    std::vector<std::size_t> due;
+    std::vector<std::size_t>& due = dueInvokes;
+    due.clear();
     for (std::size_t i = 0; i < invokes.size(); ++i)
         if (!invokes[i].cancelled && invokes[i].due <= time) due.push_back(i);
     std::sort(due.begin(), due.end(), [this](std::size_t a, std::size_t b) {

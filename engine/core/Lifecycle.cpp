@@ -94,7 +94,7 @@ void Runtime::Impl::AwakeAndEnable(Component* c) {
     auto& st = c->runtimeState();
     if (st.destroying || !c->alive()) return;
     GameObject* go = c->gameObject();
-    if (!go->activeInHierarchy() || !CanWake(go)) return;
+    if (!go->activeInHierarchy() || go->runtimeDestroying_ || !CanWake(go)) return;
     auto* b = dynamic_cast<Behaviour*>(c);
     if (!st.awoken) {
         st.awoken = true;

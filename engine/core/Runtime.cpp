@@ -84,7 +84,8 @@ void Runtime::RemoveSystem(System* system) {
     auto it = std::find_if(impl_->systems.begin(), impl_->systems.end(),
                            [system](const std::unique_ptr<System>& s) { return s.get() == system; });
     if (it == impl_->systems.end()) return;
-    std::unique_ptr<System> keep = std::move(*it);
+    impl_->retiredIds.push_back(it->get());
+    impl_->retiredSystems.push_back(std::move(*it)); // a phase may still be running it
     impl_->systems.erase(it);
     impl_->SortSystems();
 }
@@ -201,11 +202,15 @@ void Runtime::Impl::Step() {
     // 15. Deferred destroys.
     RunDestroys();
 
-    // 16. Scene switches.
+    // 16. Scene switches; destroys requested by the new scene's Awake calls are carried out
+    // with it.
     RunSceneSwitches();
+    RunDestroys();
     ForSystems([](System& s) { s.OnFrameEnd(); });
 
     FlushGraveyard();
+    retiredSystems.clear();
+    retiredIds.clear();
     if (quitRequested) Shutdown();
 }
 

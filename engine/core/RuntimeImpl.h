@@ -1,6 +1,7 @@
 #pragma once
 // Internal state of the runtime, shared by the engine/core sources. Not for other modules.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -106,12 +107,27 @@ struct Runtime::Impl {
     // Systems.
     std::vector<std::unique_ptr<System>> systems;
     std::vector<System*> orderedSystems;
+    std::vector<std::unique_ptr<System>> retiredSystems; // removed; freed at the end of the frame
+    std::vector<std::vector<System*>> systemPasses;      // one reused snapshot per nesting depth
+    int systemDepth = 0;
     void SortSystems();
+    // Runs `f` on each system; safe when systems are added or removed meanwhile, and
+    // allocation-free once warmed up.
     template <class F>
     void ForSystems(F&& f) {
-        std::vector<System*> copy = orderedSystems;
-        for (System* s : copy) f(*s);
+        if (orderedSystems.empty()) return;
+        if (static_cast<int>(systemPasses.size()) <= systemDepth) systemPasses.resize(systemDepth + 1);
+        std::vector<System*>& pass = systemPasses[systemDepth];
+        pass.assign(orderedSystems.begin(), orderedSystems.end());
+        ++systemDepth;
+        for (System* s : pass) {
+            if (std::find(retiredIds.begin(), retiredIds.end(), s) != retiredIds.end()) continue;
+            f(*s);
+        }
+        --systemDepth;
     }
+    std::vector<const System*> retiredIds;
+    std::vector<std::size_t> dueInvokes; // scratch
 
     // Time.
     double startNow = 0, lastNow = 0;

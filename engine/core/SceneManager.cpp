@@ -154,11 +154,12 @@ void Runtime::Impl::CarryOutLoad(detail::LoadRequest& request) {
 }
 
 void Runtime::Impl::RunSceneSwitches() {
-    for (int round = 0; round < 16 && !loadRequests.empty(); ++round) {
-        std::vector<detail::LoadRequest> batch;
-        batch.swap(loadRequests);
-        for (auto& r : batch) CarryOutLoad(r);
-    }
+    if (loadRequests.empty()) return;
+    // Loads requested while these run (from a new scene's Awake) wait for the next frame,
+    // so that scene still gets its Start calls.
+    std::vector<detail::LoadRequest> batch;
+    batch.swap(loadRequests);
+    for (auto& r : batch) CarryOutLoad(r);
 }
 
 // ---- SceneManager ----

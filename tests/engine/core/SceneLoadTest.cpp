@@ -152,4 +152,57 @@ TEST_F(SceneLoadTest, MainThreadQueueRunsPostsFromOtherThreadsInOrder) {
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
+
+// A scene manager of the usual kind: first instance is kept, later copies remove themselves.
+class KeptManager : public Behaviour {
+public:
+    static inline Ref<KeptManager> instance;
+    static inline int starts = 0;
+    void Awake() override {
+        if (instance && instance.get() != this) {
+            Destroy(gameObject());
+            return;
+        }
+        instance = this;
+        DontDestroyOnLoad(gameObject());
+    }
+    void Start() override { ++starts; }
+};
+
+class LoadsOnAwake : public Behaviour {
+public:
+    static inline int starts = 0;
+    void Awake() override { SceneManager::LoadScene("Second"); }
+    void Start() override { ++starts; }
+};
+
+TEST_F(SceneLoadTest, ManagerKeptFromAwakeSurvivesReloadsOfItsOwnScene) {
+    KeptManager::instance = nullptr;
+    KeptManager::starts = 0;
+    SceneManager::RegisterScene("Home", [](Scene) { GameObject::Create("Manager")->AddComponent<KeptManager>(); });
+    SceneManager::LoadScene("Home");
+    StepFrame();
+    KeptManager* first = KeptManager::instance.get();
+    ASSERT_NE(first, nullptr);
+    SceneManager::LoadScene("Home");
+    StepFrames(2);
+    EXPECT_EQ(KeptManager::instance.get(), first);
+    EXPECT_EQ(FindObjectsOfType<KeptManager>().size(), 1u);
+    EXPECT_EQ(KeptManager::starts, 1);
+    EXPECT_EQ(first->gameObject()->scene().name(), "DontDestroyOnLoad");
+    KeptManager::instance = nullptr;
+}
+
+TEST_F(SceneLoadTest, ALoadRequestedDuringASceneSwitchRunsInTheNextFrame) {
+    LoadsOnAwake::starts = 0;
+    SceneManager::RegisterScene("First", [](Scene) { GameObject::Create("Loader")->AddComponent<LoadsOnAwake>(); });
+    SceneManager::RegisterScene("Second", [](Scene) {});
+    SceneManager::LoadScene("First");
+    StepFrame();
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "First");
+    StepFrame();
+    EXPECT_EQ(LoadsOnAwake::starts, 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Second");
+}
+
 } // namespace
