@@ -61,7 +61,8 @@ EventSystem* EventSystem::current() {
             LastCurrent() = r;
             return r.get();
         }
-    return LastCurrent().get();
+    if (LastCurrent()) return LastCurrent().get();
+    return systems.empty() ? nullptr : systems.front().get();
 }
 
 void EventSystem::RegisterRaycaster(PointerRaycaster* raycaster) {
