@@ -69,6 +69,11 @@ float Affine2::MaxScale() const {
     return std::max(std::sqrt(a * a + c * c), std::sqrt(b * b + d * d));
 }
 
+bool Affine2::IsFinite() const {
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d) && std::isfinite(tx) &&
+           std::isfinite(ty);
+}
+
 bool Affine2::NearlyEquals(const Affine2& o, float tolerance) const {
     return std::fabs(a - o.a) <= tolerance && std::fabs(b - o.b) <= tolerance && std::fabs(c - o.c) <= tolerance &&
            std::fabs(d - o.d) <= tolerance && std::fabs(tx - o.tx) <= tolerance && std::fabs(ty - o.ty) <= tolerance;
@@ -300,8 +305,9 @@ void Collider2D::SyncWithWorld(PhysicsWorld2D& world) {
         Vector3 p = t->position();
         Vector3 right = t->right();
         float angle = std::atan2(right.y, right.x);
-        if (p.x != rt_->staticPosition.x || p.y != rt_->staticPosition.y ||
-            std::remainder(angle - rt_->staticAngle, kTwoPi) != 0) {
+        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(angle) &&
+            (p.x != rt_->staticPosition.x || p.y != rt_->staticPosition.y ||
+             std::remainder(angle - rt_->staticAngle, kTwoPi) != 0)) {
             rt_->staticBody->SetTransform(b2Vec2(p.x, p.y), angle);
             rt_->staticPosition = Vector2(p.x, p.y);
             rt_->staticAngle = angle;
@@ -309,6 +315,7 @@ void Collider2D::SyncWithWorld(PhysicsWorld2D& world) {
     }
     b2Body* body = rb ? rb->box2dBody() : rt_->staticBody;
     Affine2 affine = ComputeAffine(body);
+    if (!affine.IsFinite()) affine = Affine2{0, 0, 0, 0, 0, 0}; // builds nothing
     if (body != rt_->builtOn || rt_->builtVersion != rt_->shapeVersion || !affine.NearlyEquals(rt_->builtAffine, 1e-4f)) {
         BuildFixtures(world, body, affine);
     } else if (rt_->builtLayer != gameObject()->layer) {

@@ -30,6 +30,7 @@ struct Affine2 {
     float MaxScale() const;
     bool Mirrors() const { return a * d - b * c < 0; }
     bool NearlyEquals(const Affine2& o, float tolerance) const;
+    bool IsFinite() const;
 };
 
 // One convex piece, circle or open path of a collider, in its body's frame.

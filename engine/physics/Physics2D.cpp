@@ -285,6 +285,8 @@ std::vector<RaycastHit2D> Physics2D::GetRayIntersectionAll(const Ray& ray, float
     float length = ray.direction.magnitude();
     for (Collider2D* c : World().colliders()) {
         if (!Accepts(c, layerMask)) continue;
+        b2Body* body = c->box2dBody();
+        if (!body || !body->IsEnabled()) continue; // not simulated: not there
         float t = (c->worldZ() - ray.origin.z) / ray.direction.z; // in units of the direction
         float along = t * length;
         if (t < 0 || along > distance) continue;

@@ -419,6 +419,7 @@ void Rigidbody2D::SyncFromTransform() {
     Vector2 written = rt_->writtenPosition;
     float tolerance = 1e-4f * std::max(1.0f, std::max(std::fabs(written.x), std::fabs(written.y)));
     float turn = std::remainder(angle - rt_->writtenAngle, kTwoPi);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) return; // nothing sane to go to
     bool moved = std::fabs(p.x - written.x) > tolerance || std::fabs(p.y - written.y) > tolerance;
     bool turned = std::fabs(turn) > 1e-4f;
     if (!moved && !turned) return;

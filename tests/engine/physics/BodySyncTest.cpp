@@ -102,6 +102,21 @@ TEST_F(BodySyncTest, CollidersFollowScaleAndRebuildWhenItChanges) {
     EXPECT_TRUE(box->OverlapPoint({0.4f, 0}));
 }
 
+TEST_F(BodySyncTest, ZeroScaleLeavesNoShapeUntilScaledBack) {
+    // Scale tweens start from zero: every collider kind must survive a degenerate frame.
+    GameObject* go = MakeObject("Popping", {0, 0});
+    go->AddComponent<BoxCollider2D>();
+    go->AddComponent<CircleCollider2D>();
+    go->AddComponent<EdgeCollider2D>();
+    go->AddComponent<Rigidbody2D>();
+    go->transform()->SetLocalScale({0, 0, 0});
+    SimulateSteps(2);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.1f, 0.1f}), nullptr);
+    go->transform()->SetLocalScale({1, 1, 1});
+    go->transform()->SetPosition({0, 0, 0});
+    EXPECT_NE(Physics2D::OverlapPoint({0.1f, 0.1f}), nullptr);
+}
+
 TEST_F(BodySyncTest, ColliderOnAChildTurnsWithItsBody) {
     Rigidbody2D* rb = MakeObject("Body", {0, 0})->AddComponent<Rigidbody2D>();
     GameObject* part = GameObject::Create("Part", rb->transform());
