@@ -265,7 +265,6 @@ void ScrollRect::LateStep() {
                 float current = At(c->anchoredPosition(), axis);
                 At(position, axis) =
                     Mathf::SmoothDamp(current, current + At(offset, axis), speed, elasticity, Mathf::Infinity, dt);
-                if (std::fabs(speed) < 1) speed = 0;
                 At(m_Velocity, axis) = speed;
             } else if (inertia) {
                 At(m_Velocity, axis) *= std::pow(decelerationRate, dt);
