@@ -16,13 +16,12 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenCore.h"
 #include "engine/tween/TweenTypes.h"
 
 namespace engine {
-
-class Object;
 
 namespace tween::detail {
 class SequenceCore;
@@ -71,13 +70,14 @@ public:
     Self& OnStart(std::function<void()> fn) { return Bind(&Core::Callbacks::onStart, std::move(fn), nullptr); }
     Self& OnUpdate(std::function<void()> fn) { return Bind(&Core::Callbacks::onUpdate, std::move(fn), nullptr); }
     Self& OnComplete(std::function<void()> fn) { return Bind(&Core::Callbacks::onComplete, std::move(fn), nullptr); }
-    // Bound to an owner (held weakly): once it is destroyed the tween is killed silently.
+    // Bound to an owner: a member function or a callable. An engine Object owner is held weakly:
+    // once it is destroyed the tween is killed silently.
     template <class T, class F>
-    Self& OnStart(T* owner, F&& fn) { return Bind(&Core::Callbacks::onStart, Callable(owner, std::forward<F>(fn)), owner); }
+    Self& OnStart(T* owner, F&& fn) { return Bind(&Core::Callbacks::onStart, Callable(owner, std::forward<F>(fn)), Weak(owner)); }
     template <class T, class F>
-    Self& OnUpdate(T* owner, F&& fn) { return Bind(&Core::Callbacks::onUpdate, Callable(owner, std::forward<F>(fn)), owner); }
+    Self& OnUpdate(T* owner, F&& fn) { return Bind(&Core::Callbacks::onUpdate, Callable(owner, std::forward<F>(fn)), Weak(owner)); }
     template <class T, class F>
-    Self& OnComplete(T* owner, F&& fn) { return Bind(&Core::Callbacks::onComplete, Callable(owner, std::forward<F>(fn)), owner); }
+    Self& OnComplete(T* owner, F&& fn) { return Bind(&Core::Callbacks::onComplete, Callable(owner, std::forward<F>(fn)), Weak(owner)); }
 
     // A paused tween stays alive (and active) until it is killed.
     void Pause() { With([](auto& t) { t.paused = true; }); }
@@ -119,6 +119,13 @@ protected:
     Self& Bind(Core::Slot slot, std::function<void()> fn, const Object* owner) {
         return With([&](auto& t) { (t.callbacks().*slot).Set(std::move(fn), owner); });
     }
+    template <class T>
+    static const Object* Weak(T* owner) {
+        if constexpr (std::is_base_of_v<Object, T>)
+            return owner;
+        else
+            return nullptr;
+    }
     template <class T, class F>
     static std::function<void()> Callable(T* owner, F&& fn) {
         if constexpr (std::is_member_function_pointer_v<std::decay_t<F>>)
@@ -152,7 +159,7 @@ public:
     Sequence& AppendCallback(std::function<void()> fn);
     template <class T, class F>
     Sequence& AppendCallback(T* owner, F&& fn) {
-        return AppendCallbackBound(Callable(owner, std::forward<F>(fn)), owner);
+        return AppendCallbackBound(Callable(owner, std::forward<F>(fn)), Weak(owner));
     }
 
     Tween AsTween() const { return Tween(core_); }

@@ -101,6 +101,33 @@ TEST_F(TweenSceneTest, DestroyedCallbackOwnerKillsTheTween) {
     EXPECT_EQ(value, reached); // no further updates either
 }
 
+TEST_F(TweenSceneTest, SequenceSkipsAChildWhoseTargetDiedAndGoesOn) {
+    Transform* doomed = NewObject();
+    Transform* other = NewObject();
+    int completes = 0;
+    Sequence s = tween::NewSequence();
+    s.Append(tween::MoveX(doomed, 5, 0.5f)).Join(tween::MoveX(other, 5, 0.5f)).Append(tween::MoveY(other, 3, 0.5f));
+    s.OnComplete([&] { ++completes; });
+    StepSeconds(0.25f);
+    Object::DestroyImmediate(doomed->gameObject());
+    StepSeconds(1.0f);
+    ExpectNear(other->position(), {5, 3, 0});
+    EXPECT_EQ(completes, 1);
+}
+
+TEST_F(TweenSceneTest, SequenceDiesWithItsCallbackOwner) {
+    GameObject* ownerObject = GameObject::Create("Owner");
+    Counter* owner = ownerObject->AddComponent<Counter>();
+    float value = 0;
+    Sequence s = tween::NewSequence();
+    s.Append(tween::To<float>([&] { return value; }, [&](float v) { value = v; }, 1, 1))
+        .AppendCallback(owner, &Counter::Hit);
+    StepSeconds(0.5f);
+    Object::DestroyImmediate(ownerObject);
+    StepSeconds(1.0f);
+    EXPECT_FALSE(s.IsActive());
+}
+
 TEST_F(TweenSceneTest, KillTweensOfTargetOrItsGameObject) {
     Transform* a = NewObject();
     Transform* b = NewObject();

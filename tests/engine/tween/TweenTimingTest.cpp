@@ -49,6 +49,24 @@ TEST_F(TweenTimingTest, StartValueIsCapturedWhenTheDelayEnds) {
     EXPECT_FLOAT_EQ(value, 7);
 }
 
+TEST_F(TweenTimingTest, OnStartComesWhenTheDelayEnds) {
+    Value(1, 1).SetDelay(0.5f).OnStart([this] { log.push_back("start"); });
+    Step(0.25f);
+    EXPECT_TRUE(log.empty());
+    Step(0.25f);
+    EXPECT_EQ(log, std::vector<std::string>{"start"});
+}
+
+TEST_F(TweenTimingTest, PlainObjectsCanOwnCallbacks) {
+    struct Listener {
+        int hits = 0;
+        void Hit() { ++hits; }
+    } listener;
+    Value(1, 0.5f).OnComplete(&listener, &Listener::Hit);
+    Step(0.5f);
+    EXPECT_EQ(listener.hits, 1);
+}
+
 TEST_F(TweenTimingTest, DefaultEaseIsOutQuad) {
     tween::To<float>([this] { return value; }, [this](float v) { value = v; }, 1, 1);
     Step(0.5f);
