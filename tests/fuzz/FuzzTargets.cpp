@@ -15,7 +15,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 template <class Decode, class Encode>
 void CheckStableReencoding(const char* codec, const std::uint8_t* data, std::size_t size, Decode decode,
-                           Encode encode, bool encodeMayRefuse) {
+                           Encode encode, bool encodeMayRefuse, bool dropsNulls = false) {
     Value decoded;
     try {
         decoded = decode(std::span<const std::uint8_t>(data, size));
@@ -29,13 +29,17 @@ void CheckStableReencoding(const char* codec, const std::uint8_t* data, std::siz
         if (encodeMayRefuse) return;
         throw FuzzFinding(std::string(codec) + ": decoded value does not encode: " + e.what());
     }
-    Value again;
-    try {
-        again = decode(first);
-    } catch (const DecodeError& e) {
-        throw FuzzFinding(std::string(codec) + ": own encoding does not decode: " + e.what());
-    }
-    if (encode(again) != first) throw FuzzFinding(std::string(codec) + ": re-encoding is not stable");
+    auto reencode = [&](const Bytes& bytes) {
+        try {
+            return encode(decode(bytes));
+        } catch (const CodecError& e) {
+            throw FuzzFinding(std::string(codec) + ": own encoding does not round-trip: " + e.what());
+        }
+    };
+    // A property list drops null elements and entries when written, which can narrow its references
+    // once; from then on the bytes must not change.
+    if (dropsNulls) first = reencode(first);
+    if (reencode(first) != first) throw FuzzFinding(std::string(codec) + ": re-encoding is not stable");
 }
 
 } // namespace
@@ -56,7 +60,7 @@ void FuzzBOR(const std::uint8_t* data, std::size_t size) {
 void FuzzPlist(const std::uint8_t* data, std::size_t size) {
     CheckStableReencoding(
         "Plist", data, size, [](std::span<const std::uint8_t> d) { return Plist::Decode(d); },
-        [](const Value& v) { return Plist::Encode(v); }, false);
+        [](const Value& v) { return Plist::Encode(v); }, false, true);
 }
 
 void FuzzCBOR(const std::uint8_t* data, std::size_t size) {
