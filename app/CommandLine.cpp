@@ -23,6 +23,25 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 return c;
             }
             c.frames = n;
+        } else if (a == "--screenshot") {
+            if (i + 1 >= args.size()) {
+                c.error = "--screenshot needs a file name";
+                return c;
+            }
+            c.screenshot = args[++i];
+        } else if (a == "--size") {
+            const std::string v = i + 1 < args.size() ? args[++i] : std::string();
+            const std::size_t x = v.find('x');
+            int w = 0, h = 0;
+            const bool ok = x != std::string::npos &&
+                            std::from_chars(v.data(), v.data() + x, w).ptr == v.data() + x &&
+                            std::from_chars(v.data() + x + 1, v.data() + v.size(), h).ptr == v.data() + v.size();
+            if (!ok || w < 1 || h < 1 || w > 16384 || h > 16384) {
+                c.error = "--size needs WIDTHxHEIGHT, got '" + v + "'";
+                return c;
+            }
+            c.width = w;
+            c.height = h;
         } else if (a == "--help" || a == "-h") {
             c.help = true;
         } else {
@@ -34,9 +53,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 const char* UsageText() {
-    return "usage: playroom [--headless] [--frames N]\n"
-           "  --headless   run without a window on a simulated clock\n"
-           "  --frames N   stop after N frames\n";
+    return "usage: playroom [--headless] [--frames N] [--size WxH] [--screenshot FILE]\n"
+           "  --headless         run without a window on a simulated clock\n"
+           "  --frames N         stop after N frames\n"
+           "  --size WxH         window or frame size in pixels (default 1280x720)\n"
+           "  --screenshot FILE  headless: write the last frame as PNG\n";
 }
 
 } // namespace playroom

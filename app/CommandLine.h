@@ -10,6 +10,9 @@ struct CommandLine {
     bool headless = false;
     int frames = -1; // -1: run until quit
     bool help = false;
+    int width = 1280;          // --size WxH
+    int height = 720;
+    std::string screenshot;    // --screenshot FILE: the last frame as PNG
     std::string error; // set when the arguments are invalid
 };
 

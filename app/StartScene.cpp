@@ -1,5 +1,6 @@
 #include "app/StartScene.h"
 
+#include "app/SampleScene.h"
 #include "engine/core/SceneManager.h"
 
 namespace playroom {
@@ -9,7 +10,8 @@ void LoadStartScene() {
         engine::SceneManager::CreateScene("Boot");
         engine::SceneManager::LoadScene(0);
     } else {
-        engine::SceneManager::CreateScene("Empty");
+        engine::SceneManager::CreateScene("Sample");
+        BuildSampleScene();
     }
 }
 

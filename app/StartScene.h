@@ -1,5 +1,5 @@
 #pragma once
-// The first scene the app shows. Until content registers its scenes, an empty one.
+// The first scene the app shows. Until content registers its scenes, the built-in sample scene.
 
 namespace playroom {
 

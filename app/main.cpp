@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/WindowRunner.h"
 
 int main(int argc, char** argv) {
     const playroom::CommandLine cmd = playroom::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -17,13 +18,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "playroom: %s\n%s", cmd.error.c_str(), playroom::UsageText());
         return 2;
     }
-    if (cmd.headless) {
-        playroom::HeadlessOptions options;
-        options.frames = cmd.frames < 0 ? 60 : cmd.frames;
-        return playroom::RunHeadless(options);
+    playroom::HeadlessOptions headless;
+    headless.frames = cmd.frames < 0 ? 60 : cmd.frames;
+    headless.width = cmd.width;
+    headless.height = cmd.height;
+    headless.screenshotPath = cmd.screenshot;
+    if (cmd.headless) return playroom::RunHeadless(headless);
+    if (const char* reason = playroom::WindowUnavailableReason()) {
+        std::fprintf(stderr, "playroom: %s; running headless instead\n", reason);
+        return playroom::RunHeadless(headless);
     }
-    // The window front-end comes with the render module; until then run headless.
-    playroom::HeadlessOptions options;
-    options.frames = cmd.frames < 0 ? 60 : cmd.frames;
-    return playroom::RunHeadless(options);
+    playroom::WindowOptions window;
+    window.width = cmd.width;
+    window.height = cmd.height;
+    window.frames = cmd.frames;
+    const int status = playroom::RunWindow(window);
+    if (status != playroom::kNoWindow) return status;
+    std::fprintf(stderr, "playroom: running headless instead\n");
+    return playroom::RunHeadless(headless);
 }
