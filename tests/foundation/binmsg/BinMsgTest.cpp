@@ -269,6 +269,36 @@ TEST_F(BinMsgTest, PackedArraysDecodeBackToTheirElementTypes) {
     EXPECT_EQ(BinMsg::Decode(BinMsg::Encode(list)), list);
 }
 
+TEST_F(BinMsgTest, ArraysOfTaggedElementTypesRoundTrip) {
+    auto stack = std::make_shared<Stack>();
+    stack->Push(1);
+    auto queue = std::make_shared<Queue>();
+    queue->Enqueue(u"q");
+    const std::vector<Value> arrays = {
+        ArrayOf(Value::Kind::Char, {u'a', u'\u00E9'}),
+        ArrayOf(Value::Kind::Int16, {std::int16_t{-1}}),
+        ArrayOf(Value::Kind::UInt16, {std::uint16_t{7}}),
+        ArrayOf(Value::Kind::UInt64, {std::uint64_t{1} << 63}),
+        ArrayOf(Value::Kind::Float64, {0.25, -1e300}),
+        ArrayOf(Value::Kind::DateTime, {DateTime::FromParts(2001, 9, 9, 1, 46, 40, DateTimeKind::Local)}),
+        ArrayOf(Value::Kind::Rect, {Rect{1, 2, 3, 4}}),
+        ArrayOf(Value::Kind::Stack, {Value(stack), Value()}),
+        ArrayOf(Value::Kind::Queue, {Value(queue)}),
+        ArrayOf(Value::Kind::Array, {}),
+        Value(Array::Make(TypeDesc::ArrayOf(TypeDesc::ArrayOf(TypeDesc::Of(Value::Kind::String)), 2), {Value()})),
+        Value(Array::Make(TypeDesc::Of(Value::Kind::String), {})),
+    };
+    for (std::size_t i = 0; i < arrays.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Value& a = arrays[i];
+        if (a.array().elementType.kind == Value::Kind::Array && !a.array().elementType.element) {
+            EXPECT_THROW(BinMsg::Encode(a), EncodeError);  // an array type without its element type
+            continue;
+        }
+        EXPECT_EQ(BinMsg::Decode(BinMsg::Encode(a)), a);
+    }
+}
+
 TEST_F(BinMsgTest, HigherRankArraysRoundTripInRowOrder) {
     std::vector<Value> items;
     for (int i = 0; i < 24; ++i) items.push_back(Value(static_cast<double>(i)));
