@@ -20,10 +20,6 @@ std::vector<Ref<EventSystem>>& Systems() {
     static std::vector<Ref<EventSystem>> systems;
     return systems;
 }
-Ref<EventSystem>& LastCurrent() {
-    static Ref<EventSystem> last;
-    return last;
-}
 std::vector<PointerRaycaster*>& Raycasters() {
     static std::vector<PointerRaycaster*> raycasters;
     return raycasters;
@@ -57,12 +53,8 @@ EventSystem* EventSystem::current() {
     auto& systems = Systems();
     std::erase_if(systems, [](const Ref<EventSystem>& r) { return !r; });
     for (const Ref<EventSystem>& r : systems)
-        if (r->isActiveAndEnabled()) {
-            LastCurrent() = r;
-            return r.get();
-        }
-    if (LastCurrent()) return LastCurrent().get();
-    return systems.empty() ? nullptr : systems.front().get();
+        if (r->isActiveAndEnabled()) return r.get();
+    return nullptr;
 }
 
 void EventSystem::RegisterRaycaster(PointerRaycaster* raycaster) {
@@ -86,7 +78,6 @@ void EventSystem::OnDisable() {
 
 void EventSystem::OnDestroy() {
     std::erase_if(Systems(), [&](const Ref<EventSystem>& r) { return !r || r.get() == this; });
-    if (LastCurrent().get() == this) LastCurrent().Reset();
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* object) {

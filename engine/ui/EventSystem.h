@@ -25,8 +25,8 @@ public:
     EventSystem(const EventSystem& other); // settings only
     ~EventSystem() override;
 
-    // The first enabled event system; when none is enabled, the last one that was current (so
-    // code can switch it back on), or null.
+    // The first enabled event system (in the order they were first enabled), or null: code that
+    // switches it off keeps its own reference to switch it on again.
     static EventSystem* current();
 
     // A press becomes a drag once the pointer moved more than this from the press position.

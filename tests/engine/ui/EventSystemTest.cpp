@@ -108,7 +108,7 @@ TEST_F(EventSystemTest, DisabledEventSystemSendsNothing) {
     Image* target = MakeImage("Target", canvas->transform(), {100, 100}, {50, 50});
     target->gameObject()->AddComponent<ClickRecorder>();
     system->SetEnabled(false);
-    EXPECT_EQ(EventSystem::current(), system) << "still reachable to switch it back on";
+    EXPECT_EQ(EventSystem::current(), nullptr) << "only an enabled event system is current";
     Tap({100, 100});
     EXPECT_THAT(EventLog(), IsEmpty());
 
