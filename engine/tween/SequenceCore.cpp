@@ -108,7 +108,7 @@ void SequenceCore::RenderCycle(long long cycle, double from, double to, bool for
             if (local < child.delay - kTimeEpsilon) continue; // not reached yet
             if (child.complete && local >= child.Span()) continue;
             child.Goto(local - child.delay, forward);
-            if (killed) return;
+            if (dead()) return;
         }
     } else {
         for (size_t i = items_.size(); i-- > 0;) {
@@ -122,7 +122,7 @@ void SequenceCore::RenderCycle(long long cycle, double from, double to, bool for
                 child.ApplyStart();
             else
                 child.Goto(local, false);
-            if (killed) return;
+            if (dead()) return;
         }
     }
 }
@@ -139,7 +139,7 @@ void SequenceCore::BeginCycle(long long cycle) {
 }
 
 void SequenceCore::Goto(double e, bool forward) {
-    if (killed) return;
+    if (dead()) return;
     if (!OwnersAlive()) {
         KillSilently();
         return;
@@ -156,7 +156,7 @@ void SequenceCore::Goto(double e, bool forward) {
     if (length_ <= 0) {
         // Everything sits at time 0: one render completes it.
         RenderCycle(0, 0, 0, forward);
-        if (killed) return;
+        if (dead()) return;
     } else if (e >= prev) {
         for (int guard = 0;; ++guard) {
             const double cycleEnd = static_cast<double>(cycle_ + 1) * length_;
@@ -166,12 +166,12 @@ void SequenceCore::Goto(double e, bool forward) {
                 break;
             }
             RenderCycle(cycle_, prev, cycleEnd, forward);
-            if (killed) return;
+            if (dead()) return;
             ++cycle_;
             BeginCycle(cycle_);
             prev = cycleEnd;
         }
-        if (killed) return;
+        if (dead()) return;
     } else {
         // Moving back: only as a child of a sequence that runs back.
         long long target = static_cast<long long>(std::floor(e / length_));
@@ -182,7 +182,7 @@ void SequenceCore::Goto(double e, bool forward) {
             prev = static_cast<double>(cycle_) * length_;
         }
         RenderCycle(cycle_, prev, e, false);
-        if (killed) return;
+        if (dead()) return;
     }
     elapsed = e;
     if (!Fire(&Callbacks::onUpdate)) return;

@@ -75,7 +75,7 @@ void TweenCore::RewindForCycle() {
 }
 
 bool TweenCore::Fire(Callback& callback) {
-    if (killed) return false;
+    if (dead()) return false;
     if (!callback) return true;
     if (callback.ownerGone()) {
         KillSilently();
@@ -86,7 +86,7 @@ bool TweenCore::Fire(Callback& callback) {
     callback.fn = nullptr;
     fn();
     if (!callback.fn) callback.fn = std::move(fn);
-    return !killed;
+    return !dead();
 }
 
 float TweenCore::EasedFraction(int loop, double fraction) const {

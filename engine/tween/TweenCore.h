@@ -96,6 +96,8 @@ public:
     // The outermost sequence holding this tween (itself when free).
     const TweenCore* root() const;
     bool active() const { return !root()->killed; }
+    // Killed itself, or inside a sequence that was killed (by a callback in the middle of a render).
+    bool dead() const { return killed || (parent && root()->killed); }
 
     // One update by the manager: counts down the delay, then plays dt further.
     void Advance(double dt);
@@ -117,7 +119,7 @@ protected:
     // Runs a callback; false when the tween must stop now (owner gone: killed; or the
     // callback killed the tween).
     bool Fire(Callback& callback);
-    bool Fire(Slot slot) { return callbacks_ ? Fire((*callbacks_).*slot) : !killed; }
+    bool Fire(Slot slot) { return callbacks_ ? Fire((*callbacks_).*slot) : !dead(); }
     void KillSilently() { killed = true; }
     // The eased fraction of cycle `loop` at in-cycle position `fraction` (Yoyo runs odd loops back).
     float EasedFraction(int loop, double fraction) const;

@@ -6,7 +6,7 @@
 namespace engine::tween::detail {
 
 void TweenerCore::Goto(double e, bool forward) {
-    if (killed) return;
+    if (dead()) return;
     // Free tweens were checked by the manager just before.
     if (parent && !OwnersAlive()) {
         KillSilently();

@@ -167,6 +167,16 @@ TEST_F(SequenceTest, KillStopsTheWholeSequenceSilently) {
     EXPECT_FLOAT_EQ(a, 0.5f);
 }
 
+TEST_F(SequenceTest, KillAllFromANestedCallbackStopsTheRestOfTheRender) {
+    Sequence inner = tween::NewSequence();
+    inner.AppendCallback([] { tween::KillAll(); }).AppendCallback(Note("after kill"));
+    Sequence outer = tween::NewSequence();
+    outer.Append(inner).AppendCallback(Note("outer")).OnComplete(Note("outer complete"));
+    Step(1);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(outer.IsActive());
+}
+
 TEST_F(SequenceTest, ChildHandlesCannotKillOrCompleteInsideASequence) {
     Sequence s = tween::NewSequence();
     Tween child = Linear(a, 1, 1);
