@@ -25,6 +25,7 @@ void Toggle::SetGroup(ToggleGroup* group) {
 
 void Toggle::Set(bool value, bool notify) {
     if (isOn_ == value) return;
+    const bool was = isOn_;
     isOn_ = value;
     ToggleGroup* g = group();
     if (g && g->isActiveAndEnabled() && IsActive()) {
@@ -35,7 +36,8 @@ void Toggle::Set(bool value, bool notify) {
         }
     }
     PlayEffect(toggleTransition == ToggleTransition::None);
-    if (notify) onValueChanged.Invoke(isOn_);
+    // The last toggle on in its group stays on: nothing changed, nothing to tell.
+    if (notify && isOn_ != was) onValueChanged.Invoke(isOn_);
 }
 
 void Toggle::PlayEffect(bool instant) {
