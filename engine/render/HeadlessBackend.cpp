@@ -21,6 +21,7 @@ void HeadlessBackend::ClearRect(const PixelRect& rect, Color32 colour) {
 void HeadlessBackend::Submit(const DrawList& list) { rasterizer_.Draw(list, frame_); }
 
 bool HeadlessBackend::ReadFrame(PixelBuffer& out) {
+    if (finishedFrames_ == 0) return false;
     out = frame_;
     return true;
 }

@@ -19,7 +19,7 @@ public:
     void BeginFrame() override {}
     void ClearRect(const PixelRect& rect, Color32 colour) override;
     void Submit(const DrawList& list) override;
-    void EndFrame() override {}
+    void EndFrame() override { finishedFrames_++; }
 
     bool ReadFrame(PixelBuffer& out) override;
     const PixelBuffer* cpuFrame() const override { return &frame_; }
@@ -27,6 +27,7 @@ public:
 private:
     PixelBuffer frame_;
     SoftwareRasterizer rasterizer_;
+    long long finishedFrames_ = 0;
 };
 
 } // namespace engine
