@@ -118,10 +118,7 @@ bool SoftwareMixer::Play(Voice& v, float* out, int frames, float master) {
     return true;
 }
 
-void SoftwareMixer::Render(float* out, int frames) {
-    std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
-    PickUp();
-    const float master = masterGain_.load(std::memory_order_relaxed);
+void SoftwareMixer::PlayAll(float* out, int frames, float master) {
     for (std::size_t i = 0; i < voices_.size();) {
         if (Play(*voices_[i], out, frames, master)) {
             ++i;
@@ -132,25 +129,19 @@ void SoftwareMixer::Render(float* out, int frames) {
         voices_[i] = std::move(voices_.back());
         voices_.pop_back();
     }
+}
+
+void SoftwareMixer::Render(float* out, int frames) {
+    std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
+    PickUp();
+    PlayAll(out, frames, masterGain_.load(std::memory_order_relaxed));
     for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 void SoftwareMixer::Advance(double seconds) {
     PickUp();
     if (seconds <= 0) return;
-    // Whole output frames, carrying the remainder so that time adds up exactly.
-    const double framesExact = seconds * outputRate_;
-    const int frames = static_cast<int>(std::llround(framesExact));
-    for (std::size_t i = 0; i < voices_.size();) {
-        if (Play(*voices_[i], nullptr, frames, 1.0f)) {
-            ++i;
-            continue;
-        }
-        voices_[i]->finished.store(true, std::memory_order_release);
-        retiredLocal_.push_back(std::move(voices_[i]));
-        voices_[i] = std::move(voices_.back());
-        voices_.pop_back();
-    }
+    PlayAll(nullptr, static_cast<int>(std::llround(seconds * outputRate_)), 1.0f);
 }
 
 } // namespace engine::audio

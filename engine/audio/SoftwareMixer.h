@@ -41,6 +41,8 @@ private:
     // Plays `voice` for `frames` output frames; mixes into `out` when it is not null.
     // Returns false when the voice is done.
     bool Play(Voice& voice, float* out, int frames, float master);
+    // Plays every voice; retires those that are done.
+    void PlayAll(float* out, int frames, float master);
 
     const int outputRate_;
     std::atomic<float> masterGain_{1.0f};
