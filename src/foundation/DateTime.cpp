@@ -97,7 +97,9 @@ DateTime DateTime::ToUniversalTime() const {
     if (kind == DateTimeKind::Utc) return *this;
     // The reading is local: find the UTC instant whose local reading it is.
     const std::int64_t reading = FloorDiv(ticks - UnixEpochTicks, TicksPerSecond);
-    const std::int64_t offset = reading - engine::WallClock::timeZone().ToUtc(reading);
+    const std::int64_t offset = kind == DateTimeKind::Local && hasOffset
+                                    ? offsetSeconds
+                                    : reading - engine::WallClock::timeZone().ToUtc(reading);
     return DateTime(Clamp(ticks - offset * TicksPerSecond), DateTimeKind::Utc);
 }
 
@@ -105,7 +107,11 @@ DateTime DateTime::ToLocalTime() const {
     if (kind == DateTimeKind::Local) return *this;
     // An unspecified reading counts as UTC here, as the platform's conversion does.
     const std::int64_t utc = FloorDiv(ticks - UnixEpochTicks, TicksPerSecond);
-    return DateTime(Clamp(ticks + LocalOffsetAtUtc(utc) * TicksPerSecond), DateTimeKind::Local);
+    const std::int64_t offset = LocalOffsetAtUtc(utc);
+    DateTime local(Clamp(ticks + offset * TicksPerSecond), DateTimeKind::Local);
+    local.hasOffset = true;
+    local.offsetSeconds = static_cast<std::int32_t>(offset);
+    return local;
 }
 
 int DateTime::Year() const { return static_cast<int>(CivilOf(ticks).year); }

@@ -15,6 +15,10 @@ struct DateTime {
 
     std::int64_t ticks = 0;  // clock reading in 100 ns steps since 0001-01-01 00:00:00
     DateTimeKind kind = DateTimeKind::Unspecified;
+    // Set by ToLocalTime: the zone offset the reading was made with, so that a reading in the
+    // repeated hour at the end of daylight saving goes back to the same instant.
+    bool hasOffset = false;
+    std::int32_t offsetSeconds = 0;
 
     constexpr DateTime() = default;
     constexpr DateTime(std::int64_t ticks_, DateTimeKind kind_) : ticks(ticks_), kind(kind_) {}
@@ -41,6 +45,6 @@ struct DateTime {
     int Minute() const;
     int Second() const;
 
-    // Same reading and same kind.
-    constexpr bool operator==(const DateTime&) const = default;
+    // Same reading and same kind (the offset hint is not part of the value).
+    constexpr bool operator==(const DateTime& o) const { return ticks == o.ticks && kind == o.kind; }
 };

@@ -84,6 +84,17 @@ TEST(DateTimeTest, CalendarAndZoneConversions) {
     engine::WallClock::SetTimeZone(nullptr);
 }
 
+TEST(DateTimeTest, TheRepeatedHourGoesBackToTheSameInstant) {
+    // +1 h, +2 h in summer; summer time ends on the last Sunday of October at 01:00 UTC.
+    engine::WallClock::SetTimeZone(std::make_shared<engine::LastSundayDstTimeZone>(3600, 3600, 3, 10, 1));
+    const DateTime first = DateTime::FromParts(2023, 10, 29, 0, 30, 0, DateTimeKind::Utc);   // 02:30 summer time
+    const DateTime second = DateTime::FromParts(2023, 10, 29, 1, 30, 0, DateTimeKind::Utc);  // 02:30 winter time
+    EXPECT_EQ(first.ToLocalTime(), second.ToLocalTime());
+    EXPECT_EQ(first.ToLocalTime().ToUniversalTime(), first);
+    EXPECT_EQ(second.ToLocalTime().ToUniversalTime(), second);
+    engine::WallClock::SetTimeZone(nullptr);
+}
+
 struct Point : ClassObject {
     float x = 0;
     std::vector<std::u16string> tags;
