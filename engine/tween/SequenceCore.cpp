@@ -106,7 +106,9 @@ void SequenceCore::RenderCycle(long long cycle, double from, double to, bool for
             if (child.killed) continue;
             const double local = s1 - item.at;
             if (local < child.delay - kTimeEpsilon) continue; // not reached yet
-            if (child.complete && local >= child.Span()) continue;
+            // Done and still at its end (an overshooting ease may have moved it back since).
+            if (child.complete && local >= child.Span() && child.elapsed >= child.FullDuration() - kTimeEpsilon)
+                continue;
             child.Goto(local - child.delay, forward);
             if (dead()) return;
         }

@@ -96,6 +96,27 @@ TEST_F(SequenceTest, EaseOverTheWholeSequenceRetimesChildren) {
     EXPECT_NEAR(b, 0.125f, 1e-5f);
 }
 
+TEST_F(SequenceTest, JoinAfterAnIntervalOrCallbackStartsWithIt) {
+    Sequence s = tween::NewSequence();
+    s.AppendInterval(1).Join(Linear(a, 1, 1)).AppendCallback(Note("mark")).Join(Linear(b, 1, 1));
+    EXPECT_FLOAT_EQ(s.Duration(), 2);
+    Step(0.5f);
+    EXPECT_FLOAT_EQ(a, 0.5f);
+    Step(1.0f);
+    EXPECT_FLOAT_EQ(b, 0.5f);
+    EXPECT_EQ(log, std::vector<std::string>{"mark"});
+}
+
+TEST_F(SequenceTest, OvershootingSequenceEaseRunsEachCallbackOnce) {
+    int completes = 0;
+    Sequence s = tween::NewSequence();
+    s.Append(Linear(a, 1, 1).OnComplete([&] { ++completes; })).AppendCallback(Note("end")).SetEase(Ease::OutElastic);
+    for (int i = 0; i < 20; ++i) Step(0.05f); // the timeline swings back and forth about its end
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(log, std::vector<std::string>{"end"});
+    EXPECT_FLOAT_EQ(a, 1);
+}
+
 TEST_F(SequenceTest, DefaultSequenceEaseIsLinear) {
     Sequence s = tween::NewSequence();
     s.Append(Linear(a, 1, 2));
