@@ -158,11 +158,16 @@ TEST(SoftwareRasterizer, ThreadedDrawingGivesTheSamePixelsAsSerial) {
                      {255, static_cast<std::uint8_t>(i), 255, static_cast<std::uint8_t>(100 + i % 150)},
                      i % 7 == 0 ? BlendMode::Additive : BlendMode::Alpha);
     }
-    PixelBuffer serial(640, 640, kBlack), threaded(640, 640, kBlack);
+    PixelBuffer serial(640, 640, kBlack), threaded(640, 640, kBlack), scalar(640, 640, kBlack);
     SoftwareRasterizer::DrawSerial(list, serial);
     SoftwareRasterizer rasterizer(4);
     rasterizer.Draw(list, threaded);
     EXPECT_EQ(serial.pixels, threaded.pixels);
+    // The vector inner loops (where the CPU has them) against the scalar reference.
+    SoftwareRasterizer::UseVectorPaths(false);
+    SoftwareRasterizer::DrawSerial(list, scalar);
+    SoftwareRasterizer::UseVectorPaths(true);
+    EXPECT_EQ(serial.pixels, scalar.pixels);
 }
 
 } // namespace
