@@ -9,6 +9,7 @@ std::optional<Fault> ParseFault(const std::string& name) {
     if (name == "close") return Fault::CloseConnection;
     if (name == "late") return Fault::LateReply;
     if (name == "malformed") return Fault::MalformedBody;
+    if (name == "rpc_error") return Fault::RpcError;
     return std::nullopt;
 }
 
@@ -20,6 +21,7 @@ const char* FaultName(Fault fault) {
     case Fault::CloseConnection: return "close";
     case Fault::LateReply: return "late";
     case Fault::MalformedBody: return "malformed";
+    case Fault::RpcError: return "rpc_error";
     }
     return "?";
 }

@@ -14,9 +14,10 @@ enum class Fault {
     CloseConnection, // headers sent, then the connection is closed mid-body; not processed
     LateReply,       // processed, answered after `delaySeconds` (past a client's time-out)
     MalformedBody,   // processed, answered 200 with a truncated JSON body
+    RpcError,        // not processed, answered 200 with a JSON-RPC error object
 };
 
-// "none", "500", "503", "close", "late", "malformed"; nullopt for anything else.
+// "none", "500", "503", "close", "late", "malformed", "rpc_error"; nullopt for anything else.
 std::optional<Fault> ParseFault(const std::string& name);
 const char* FaultName(Fault fault);
 

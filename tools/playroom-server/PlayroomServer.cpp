@@ -46,6 +46,10 @@ void PlayroomServer::Mount() {
                 res.set_content_provider(
                     64, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
                 return;
+            case Fault::RpcError:
+                res.set_content(R"({"jsonrpc": "2.0", "id": null, "error": {"code": -32000, "message": "rejected"}})",
+                                "application/json");
+                return;
             default:
                 break;
             }

@@ -1,7 +1,7 @@
 #pragma once
 // The local server: plain HTTP on 127.0.0.1, JSON-RPC endpoints under "/api/", a fault
 // switch, and a control endpoint for a server run as its own process:
-//   POST /control/fault {"mode": "500"|"503"|"close"|"late"|"malformed"|"none",
+//   POST /control/fault {"mode": "500"|"503"|"close"|"late"|"malformed"|"rpc_error"|"none",
 //                        "count": n (-1 = until changed), "delay": seconds, "path": "events"}
 //
 //   playroom_server::PlayroomServer server;

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
             if (colon != std::string::npos) fault.count = std::atoi(spec.c_str() + colon + 1);
         } else {
             std::cerr << "usage: playroom-server [--port N] [--data DIR] [--groups FILE] [--content DIR] [--fault MODE[:COUNT]]\n"
-                         "fault modes: none 500 503 close late malformed\n";
+                         "fault modes: none 500 503 close late malformed rpc_error\n";
             return 2;
         }
     }
