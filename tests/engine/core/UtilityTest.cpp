@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/core/Application.h"
+#include "engine/core/FileStream.h"
 #include "engine/core/Files.h"
 #include "engine/core/Format.h"
 #include "engine/core/Random.h"
@@ -137,6 +138,23 @@ TEST_F(FilesTest, WriteReadListAndAtomicReplace) {
     File::Delete(dir / "missing"); // nothing
     EXPECT_THROW(File::ReadAllBytes(dir / "missing"), IoError);
     EXPECT_THROW(File::WriteAtomic(dir / "no" / "such" / "x", "y"), IoError);
+}
+
+TEST_F(FilesTest, StreamsWriteAndReadInChunks) {
+    {
+        FileStream out(dir / "s.bin", FileStream::Mode::Write);
+        for (std::uint8_t i = 0; i < 10; ++i) out.Write(&i, 1);
+        out.Close();
+    }
+    FileStream in(dir / "s.bin", FileStream::Mode::Read);
+    EXPECT_EQ(in.Length(), 10);
+    std::uint8_t buf[4];
+    EXPECT_EQ(in.Read(buf, 4), 4u);
+    EXPECT_EQ(buf[3], 3);
+    in.Seek(8);
+    EXPECT_EQ(in.Read(buf, 4), 2u);
+    EXPECT_EQ(in.Read(buf, 4), 0u);
+    EXPECT_THROW(FileStream(dir / "none", FileStream::Mode::Read), IoError);
 }
 
 TEST_F(FilesTest, ApplicationFoldersComeFromTheRuntimeOptions) {
