@@ -3,6 +3,8 @@
 
 #include <box2d/b2_math.h>
 
+class b2Body;
+
 #include <cmath>
 #include <numbers>
 
@@ -23,6 +25,9 @@ inline Quaternion QuaternionFromZ(float degrees) {
     float half = degrees * kDegToRad * 0.5f;
     return Quaternion{0.0f, 0.0f, std::sin(half), std::cos(half)};
 }
+
+// Wakes the bodies touching `body` (after a static or kinematic body was moved by hand).
+void WakeTouching(b2Body* body);
 
 // Holds run-time state that a copy (Instantiate) must not share: copies start empty.
 template <class T>

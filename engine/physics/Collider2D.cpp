@@ -309,6 +309,7 @@ void Collider2D::SyncWithWorld(PhysicsWorld2D& world) {
             (p.x != rt_->staticPosition.x || p.y != rt_->staticPosition.y ||
              std::remainder(angle - rt_->staticAngle, kTwoPi) != 0)) {
             rt_->staticBody->SetTransform(b2Vec2(p.x, p.y), angle);
+            physics_detail::WakeTouching(rt_->staticBody);
             rt_->staticPosition = Vector2(p.x, p.y);
             rt_->staticAngle = angle;
         }

@@ -21,8 +21,9 @@ Rigidbody2D* Joint2D::attachedRigidbody() const { return PhysicsWorld2D::Get().B
 Rigidbody2D* Joint2D::connectedBody() const { return connectedBody_.get(); }
 
 void Joint2D::SetConnectedBody(Rigidbody2D* body) {
-    if (connectedBody_.get() == body) return;
+    if (connectedBody_.get() == body && connectedBodySet_ == (body != nullptr)) return;
     connectedBody_ = Ref<Rigidbody2D>(body);
+    connectedBodySet_ = body != nullptr;
     MarkChanged();
 }
 
@@ -80,6 +81,8 @@ void Joint2D::SyncWithWorld(PhysicsWorld2D& world) {
         // A connected body that is switched off leaves the joint idle until it returns.
         other = connected->isActiveAndEnabled() ? connected->box2dBody() : nullptr;
         if (!other) own = nullptr;
+    } else if (connectedBodySet_) {
+        own = nullptr; // its connected body is gone
     } else {
         other = world.groundBody();
     }

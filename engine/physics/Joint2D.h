@@ -7,7 +7,8 @@
 // AnchoredJoint2D adds the two anchors: `anchor` in the own object's local space and
 // `connectedAnchor` in the connected body's local space (a world point without one), used as
 // written; with autoConfigureConnectedAnchor the connected anchor is put under the anchor
-// whenever the joint is built.
+// whenever the joint is built. A joint whose connected body was destroyed stays idle (it does
+// not fall back to the world and yank its body towards the old anchor).
 
 #include <box2d/b2_math.h>
 
@@ -91,6 +92,7 @@ private:
     };
 
     Ref<Rigidbody2D> connectedBody_;
+    bool connectedBodySet_ = false; // tells a destroyed connected body from none
     bool enableCollision_ = false;
     float breakForce_ = kInfinity;
     float breakTorque_ = kInfinity;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <box2d/b2_body.h>
+#include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_joint.h>
 #include <box2d/b2_world.h>
@@ -38,6 +39,10 @@ int DepthOf(const Transform* t) {
 }
 
 } // namespace
+
+void physics_detail::WakeTouching(b2Body* body) {
+    for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) e->other->SetAwake(true);
+}
 
 // Layer and pair filtering, and Box2D's notices about what it destroys with a body.
 class PhysicsWorld2D::Listener : public b2ContactFilter, public b2DestructionListener {

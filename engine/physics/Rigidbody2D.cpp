@@ -406,6 +406,7 @@ void Rigidbody2D::Teleport(Vector2 position, float angleRadians) {
     b2Body* b = rt_->body;
     if (!b) return;
     b->SetTransform(ToB2(position), angleRadians);
+    if (bodyType_ != RigidbodyType2D::Dynamic) physics_detail::WakeTouching(b);
     if (frozenX() || frozenY()) RebuildFreeze();
     rt_->frozenPosition = position;
 }

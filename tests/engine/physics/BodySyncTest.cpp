@@ -117,6 +117,17 @@ TEST_F(BodySyncTest, ZeroScaleLeavesNoShapeUntilScaledBack) {
     EXPECT_NE(Physics2D::OverlapPoint({0.1f, 0.1f}), nullptr);
 }
 
+TEST_F(BodySyncTest, MovingAStaticColliderWakesWhatRestsOnIt) {
+    Physics2D::SetGravity({0, -10});
+    auto* platform = MakeStaticBox("Platform", {0, 0}, {4, 1});
+    Rigidbody2D* box = MakeDynamicBox("Box", {0, 1});
+    SimulateSteps(300);
+    ASSERT_TRUE(box->IsSleeping());
+    platform->transform()->SetPosition({0, -3, 0});
+    SimulateSteps(100);
+    EXPECT_NEAR(box->position().y, -2, 0.05f);
+}
+
 TEST_F(BodySyncTest, ColliderOnAChildTurnsWithItsBody) {
     Rigidbody2D* rb = MakeObject("Body", {0, 0})->AddComponent<Rigidbody2D>();
     GameObject* part = GameObject::Create("Part", rb->transform());

@@ -93,6 +93,25 @@ TEST_F(JointTest, JointBreaksWhenPulledBeyondItsBreakForce) {
     EXPECT_LT(weight->position().y, 7);
 }
 
+TEST_F(JointTest, JointWhoseConnectedBodyWasDestroyedGoesIdle) {
+    Rigidbody2D* car = MakeDynamicBox("Car", {10, 10});
+    car->SetGravityScale(0);
+    Rigidbody2D* wheel = MakeBall("Wheel", {11, 9});
+    auto* joint = car->gameObject()->AddComponent<HingeJoint2D>();
+    joint->SetConnectedBody(wheel);
+    joint->SetAnchor({1, -1});
+    SimulateSteps(10);
+    DestroyImmediate(wheel->gameObject());
+    car->SetVelocity({0, 0});
+    car->SetAngularVelocity(0);
+    Vector2 before = car->position();
+    SimulateSteps(50);
+    // Not pulled towards its old connected anchor read as a world point.
+    EXPECT_NEAR(car->position().x, before.x, 1e-3f);
+    EXPECT_NEAR(car->position().y, before.y, 1e-3f);
+    EXPECT_EQ(joint->box2dJoint(), nullptr);
+}
+
 TEST_F(JointTest, ConstantForcePushesEveryStepWhileEnabled) {
     Rigidbody2D* rb = MakeDynamicBox("Sleigh", {0, 0});
     rb->SetGravityScale(0);
