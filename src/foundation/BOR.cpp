@@ -99,6 +99,7 @@ std::size_t PackedElementSize(std::uint8_t code) {
 std::vector<std::uint8_t> BOR::Encode(const Value& o) { return BOR().EncodeValue(o); }
 
 std::vector<std::uint8_t> BOR::EncodeValue(const Value& o) {
+    resetRing();
     data.clear();
     data.reserve(FirstBufferSize);
     data.push_back(0x00);
@@ -129,6 +130,13 @@ void BOR::writeHead(std::uint8_t major, std::uint64_t argument) {
         data.push_back(major | 31);
         writeLittleEndian(argument, 8);
     }
+}
+
+void BOR::resetRing() {
+    // A message starts with an empty ring, also when an object is used again.
+    for (auto& slot : stringRef) slot.clear();
+    stringRefIndex = 0;
+    openContainers.clear();
 }
 
 void BOR::enterRing(const std::u16string& s) {
@@ -369,6 +377,7 @@ void BOR::writeValue(const Value& v, int depth) {
 Value BOR::Decode(std::span<const std::uint8_t> data) { return BOR().DecodeValue(data); }
 
 Value BOR::DecodeValue(std::span<const std::uint8_t> input) {
+    resetRing();
     if (input.empty()) return Value();
     DecodeCursor in(input, 1, "BOR");
     return readValue(in, 0);

@@ -43,6 +43,7 @@ private:
     void writePackedArray(const Array& array);
     void writeFloat(float f);
     void writeLittleEndian(std::uint64_t value, int bytes);
+    void resetRing();
     void enterRing(const std::u16string& s);
     void enterContainer(const void* container, int depth);
 

@@ -74,6 +74,7 @@ std::vector<std::uint8_t> CBOR::Encode(const Value& o, bool stringReferences) {
 }
 
 std::vector<std::uint8_t> CBOR::EncodeValue(const Value& o) {
+    resetRing();
     data.clear();
     data.reserve(FirstBufferSize);
     writeValue(o, 0);
@@ -100,6 +101,13 @@ void CBOR::writeHead(std::uint8_t major, std::uint64_t argument) {
         bytes = 8;
     }
     for (int i = bytes - 1; i >= 0; --i) data.push_back(static_cast<std::uint8_t>(argument >> (8 * i)));
+}
+
+void CBOR::resetRing() {
+    // A message starts with an empty ring, also when an object is used again.
+    for (auto& slot : stringRef) slot.clear();
+    stringRefIndex = 0;
+    openContainers.clear();
 }
 
 void CBOR::enterRing(const std::u16string& s) {
@@ -194,6 +202,7 @@ void CBOR::writeValue(const Value& v, int depth) {
 Value CBOR::Decode(std::span<const std::uint8_t> data) { return CBOR().DecodeValue(data); }
 
 Value CBOR::DecodeValue(std::span<const std::uint8_t> input) {
+    resetRing();
     if (input.empty()) return Value();
     DecodeCursor in(input, 0, "CBOR");
     return readValue(in, 0);

@@ -40,6 +40,7 @@ private:
     void writeValue(const Value& v, int depth);
     void writeHead(std::uint8_t major, std::uint64_t argument);
     void writeString(const std::u16string& s);
+    void resetRing();
     void enterRing(const std::u16string& s);
     void enterContainer(const void* container, int depth);
 

@@ -329,3 +329,18 @@ TEST(BORDecode, EveryTruncationFails) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(BORObject, EachMessageStartsWithAnEmptyRing) {
+    const Value message = ListOf({u"ab", u"ab"});
+    BOR codec;
+    const Bytes first = codec.EncodeValue(message);
+    EXPECT_EQ(codec.EncodeValue(message), first);
+    EXPECT_EQ(first, BOR::Encode(message));
+    BOR reader;
+    EXPECT_EQ(reader.DecodeValue(first), message);
+    EXPECT_EQ(reader.DecodeValue(M({0x81})), Value());  // the previous message's strings are gone
+}
+
+} // namespace

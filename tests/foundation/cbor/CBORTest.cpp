@@ -183,3 +183,18 @@ TEST(CBORDecode, EveryTruncationFails) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CBORObject, EachMessageStartsWithAnEmptyRing) {
+    const Value message = ListOf({u"ab", u"ab"});
+    CBOR codec;
+    codec.stringReferences = true;
+    const Bytes first = codec.EncodeValue(message);
+    EXPECT_EQ(codec.EncodeValue(message), first);
+    CBOR reader;
+    EXPECT_EQ(reader.DecodeValue(first), message);
+    EXPECT_EQ(reader.DecodeValue(B({0xE1})), Value());
+}
+
+} // namespace
