@@ -54,7 +54,6 @@ public:
     bool relative = false;
     bool unscaled = false;
     bool autoKill = true;
-    TweenId id;
 
     // State.
     bool killed = false;
@@ -131,6 +130,10 @@ private:
     RefBase target_;
     bool hasTarget_ = false;
     const GameObject* targetGameObject_ = nullptr;
+
+public:
+    // Rarely set: kept behind the fields every frame reads.
+    TweenId id;
 };
 
 // Played-time slack so that frames of 1/60 s add up to a whole second.
