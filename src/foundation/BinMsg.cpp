@@ -569,6 +569,10 @@ private:
         if (count * minBytes > Remaining()) Fail("count " + std::to_string(count) + " exceeds the remaining data");
     }
 
+    // Room reserved ahead for a container. Nested containers all see the same remaining bytes, so a
+    // full reservation at every level would multiply; beyond this the containers grow as they fill.
+    static std::size_t Reserve(std::uint64_t count) { return static_cast<std::size_t>(std::min<std::uint64_t>(count, 256)); }
+
     std::int32_t Int32Value() {
         const std::uint8_t tag = U8();
         switch (tag) {
@@ -740,7 +744,7 @@ private:
             case CAny: {
                 CheckCount(n, 1);
                 std::vector<Value> items;
-                items.reserve(n);
+                items.reserve(Reserve(n));
                 for (std::uint32_t i = 0; i < n; ++i) items.push_back(ReadValue(depth));
                 return Value(Array::Make(TypeDesc::Any(), std::move(items)));
             }
@@ -768,7 +772,7 @@ private:
                 const TypeDesc type = ReadType(U8(), depth);
                 CheckCount(product, 1);
                 std::vector<Value> items;
-                items.reserve(product);
+                items.reserve(Reserve(product));
                 for (std::uint64_t i = 0; i < product; ++i) {
                     items.push_back(ReadValue(depth));
                     CheckElement(type, items.back());
@@ -784,7 +788,7 @@ private:
             case CStackSub: {
                 CheckCount(n, 1);
                 auto s = std::make_shared<Stack>();
-                s->items.reserve(n);
+                s->items.reserve(Reserve(n));
                 for (std::uint32_t i = 0; i < n; ++i) s->Push(ReadValue(depth));
                 return Value(std::move(s));
             }
@@ -794,7 +798,7 @@ private:
                 const TypeDesc type = ReadType(sub, depth);
                 CheckCount(n, 1);
                 std::vector<Value> items;
-                items.reserve(n);
+                items.reserve(Reserve(n));
                 for (std::uint32_t i = 0; i < n; ++i) {
                     items.push_back(ReadValue(depth));
                     CheckElement(type, items.back());
@@ -808,7 +812,7 @@ private:
     Value Packed(std::uint32_t n, std::size_t minBytes, Kind kind, F readOne) {
         CheckCount(n, minBytes);
         std::vector<Value> items;
-        items.reserve(n);
+        items.reserve(Reserve(n));
         for (std::uint32_t i = 0; i < n; ++i) items.push_back(readOne());
         return Value(Array::Make(TypeDesc::Of(kind), std::move(items)));
     }
@@ -896,7 +900,7 @@ private:
                 const std::uint32_t n = Count(tag);
                 CheckCount(n, 1);
                 auto list = std::make_shared<List>();
-                list->reserve(n);
+                list->reserve(Reserve(n));
                 for (std::uint32_t i = 0; i < n; ++i) list->push_back(ReadValue(depth + 1));
                 return Value(std::move(list));
             }
@@ -904,7 +908,7 @@ private:
                 CheckDepth(depth);
                 const std::uint32_t n = Count(tag);
                 CheckCount(n, 2);
-                auto table = std::make_shared<Table>(n);
+                auto table = std::make_shared<Table>(Reserve(n));
                 for (std::uint32_t i = 0; i < n; ++i) {
                     Value key = ReadValue(depth + 1);
                     Value value = ReadValue(depth + 1);

@@ -453,7 +453,15 @@ TEST_F(BinMsgTest, DamagedInputRaisesDecodeErrors) {
     Bytes deep = Msg({});
     for (int i = 0; i < 100000; ++i) deep.push_back(0x81);
     deep.push_back(0x00);
+    // Nested lists that each claim nearly all the bytes left: no level may reserve for its claim.
+    Bytes greedy = Msg({});
+    for (int level = 0; level < 250; ++level) {
+        const std::uint32_t n = 1'000'000;
+        for (std::uint8_t b : {std::uint8_t(0x9C | (n >> 24)), std::uint8_t(n >> 16), std::uint8_t(n >> 8), std::uint8_t(n)}) greedy.push_back(b);
+    }
+    greedy.resize(greedy.size() + 1'000'000, 0x00);
     const std::vector<std::pair<const char*, Bytes>> cases = {
+        {"nested greedy counts", greedy},
         {"truncated int32", Msg({0x09, 0x01, 0x02})},
         {"truncated float64", Msg({0x0F, 0, 0, 0})},
         {"truncated string", Msg({0x25, 'a', 'b'})},
