@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ColliderMouseEvents.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
@@ -17,6 +18,7 @@ UiSystem::UiSystem() {
 #if ENGINE_UI_HAS_PHYSICS2D
     physicsRaycaster_ = std::make_unique<Physics2DRaycaster>();
     EventSystem::RegisterRaycaster(physicsRaycaster_.get());
+    colliderMouseEvents_ = std::make_unique<ColliderMouseEvents>();
 #endif
 }
 
@@ -53,6 +55,9 @@ void UiSystem::OnPointerEvents() {
     // Screen size and layouts as they are now, so pointers hit what will be drawn.
     Canvas::ForceUpdateCanvases();
     if (EventSystem* es = EventSystem::current(); es && es->isActiveAndEnabled()) es->Process();
+#if ENGINE_UI_HAS_PHYSICS2D
+    colliderMouseEvents_->Process(); // not switched by the event system
+#endif
 }
 
 void UiSystem::OnTweens() { Graphic::AdvanceFades(Time::deltaTime(), Time::unscaledDeltaTime()); }

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class ColliderMouseEvents;
+
 class UiSystem : public System {
 public:
     UiSystem();
@@ -32,6 +34,7 @@ private:
 
     GraphicRaycaster graphicRaycaster_;
     std::unique_ptr<PointerRaycaster> physicsRaycaster_;
+    std::unique_ptr<ColliderMouseEvents> colliderMouseEvents_; // with the 2D physics module only
     UiRenderer renderer_;
     RenderSystem* overlayHost_ = nullptr;
 };

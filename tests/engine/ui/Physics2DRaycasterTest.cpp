@@ -56,3 +56,28 @@ TEST_F(Physics2DRaycasterTest, NearerColliderPlaneWinsAndUiComesFirst) {
 
 } // namespace
 } // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+class MouseRecorder : public Behaviour {
+public:
+    void OnMouseDown() override { LogEvent(this, "mousedown"); }
+    void OnMouseDrag() override { LogEvent(this, "mousedrag"); }
+    void OnMouseUp() override { LogEvent(this, "mouseup"); }
+};
+
+TEST_F(Physics2DRaycasterTest, ColliderPressCallbacksComeFromInputEvenWithTheEventSystemOff) {
+    Piece("Mixer", {0, 0, 0})->AddComponent<MouseRecorder>();
+    EventSystem::current()->SetEnabled(false);
+    StepFrame();
+    engine.MouseDown({400, 300});
+    StepFrame();
+    StepFrame();
+    engine.MouseUp({600, 300});
+    StepFrame();
+    EXPECT_THAT(EventLog(), ElementsAre("Mixer:mousedown", "Mixer:mousedrag", "Mixer:mouseup"));
+}
+
+} // namespace
+} // namespace engine::test
