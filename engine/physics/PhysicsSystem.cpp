@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld2D.h"
 
 namespace engine {
@@ -10,9 +11,10 @@ void PhysicsSystem::OnPhysicsStep(float fixedDeltaTime) { PhysicsWorld2D::Get().
 void PhysicsSystem::OnContacts() { PhysicsWorld2D::Get().DispatchContacts(); }
 
 void PhysicsSystem::OnShutdown() {
-    // The next runtime starts from default gravity, layer matrix and no ignored pairs.
+    // The next runtime starts from default gravity, layer names and matrix, no ignored pairs.
     PhysicsWorld2D::Get().contacts().Clear();
     PhysicsWorld2D::Get().ResetSettings();
+    LayerMask::ResetLayerNames();
 }
 
 } // namespace engine
