@@ -322,8 +322,11 @@ void UserPreferences::SetUserOptionalProperty_Values(const std::vector<Value>& v
 
 namespace {
 void Upsert(std::vector<std::string>& keys, std::vector<Value>& values, const std::string& key, const Value& value) {
-    // Pairs beyond the shorter array never travel; keep both the same length from here on.
-    values.resize(keys.size());
+    // A key without a value (or a value without a key) has no pair; drop it so both arrays
+    // have the same length from here on.
+    const size_t paired = std::min(keys.size(), values.size());
+    keys.resize(paired);
+    values.resize(paired);
     auto at = std::find(keys.begin(), keys.end(), key);
     if (at != keys.end()) {
         values[static_cast<size_t>(at - keys.begin())] = value;
