@@ -84,84 +84,49 @@ void Report(benchmark::State& state, std::size_t encodedSize) {
     state.counters["encoded_bytes"] = static_cast<double>(encodedSize);
 }
 
+template <class Encode>
+void EncodeLoop(benchmark::State& state, Encode encode) {
+    std::size_t size = 0;
+    for (auto _ : state) {
+        auto bytes = encode();
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    Report(state, size);
+}
+
+template <class Bytes, class Decode>
+void DecodeLoop(benchmark::State& state, const Bytes& bytes, Decode decode) {
+    for (auto _ : state) {
+        auto v = decode(bytes);
+        benchmark::DoNotOptimize(v);
+    }
+    Report(state, bytes.size());
+}
+
 void BM_BinMsgEncode(benchmark::State& state) {
-    const Value& v = Tree().value;
-    std::size_t size = 0;
-    for (auto _ : state) {
-        auto bytes = BinMsg::Encode(v, static_cast<int>(Tree().binMsgBytes) + 32);
-        size = bytes.size();
-        benchmark::DoNotOptimize(bytes.data());
-    }
-    Report(state, size);
+    EncodeLoop(state, [] { return BinMsg::Encode(Tree().value, static_cast<int>(Tree().binMsgBytes) + 32); });
 }
-
 void BM_BinMsgDecode(benchmark::State& state) {
-    const auto bytes = BinMsg::Encode(Tree().value);
-    for (auto _ : state) {
-        Value v = BinMsg::Decode(bytes);
-        benchmark::DoNotOptimize(v);
-    }
-    Report(state, bytes.size());
+    DecodeLoop(state, BinMsg::Encode(Tree().value), [](const auto& b) { return BinMsg::Decode(b); });
 }
-
 void BM_BorEncode(benchmark::State& state) {
-    const Value& v = Tree().value;
-    std::size_t size = 0;
-    for (auto _ : state) {
-        auto bytes = BOR::Encode(v);
-        size = bytes.size();
-        benchmark::DoNotOptimize(bytes.data());
-    }
-    Report(state, size);
+    EncodeLoop(state, [] { return BOR::Encode(Tree().value); });
 }
-
 void BM_BorDecode(benchmark::State& state) {
-    const auto bytes = BOR::Encode(Tree().value);
-    for (auto _ : state) {
-        Value v = BOR::Decode(bytes);
-        benchmark::DoNotOptimize(v);
-    }
-    Report(state, bytes.size());
+    DecodeLoop(state, BOR::Encode(Tree().value), [](const auto& b) { return BOR::Decode(b); });
 }
-
 void BM_CborEncode(benchmark::State& state) {
-    const Value& v = Tree().value;
-    std::size_t size = 0;
-    for (auto _ : state) {
-        auto bytes = CBOR::Encode(v, true);
-        size = bytes.size();
-        benchmark::DoNotOptimize(bytes.data());
-    }
-    Report(state, size);
+    EncodeLoop(state, [] { return CBOR::Encode(Tree().value, true); });
 }
-
 void BM_CborDecode(benchmark::State& state) {
-    const auto bytes = CBOR::Encode(Tree().value, true);
-    for (auto _ : state) {
-        Value v = CBOR::Decode(bytes);
-        benchmark::DoNotOptimize(v);
-    }
-    Report(state, bytes.size());
+    DecodeLoop(state, CBOR::Encode(Tree().value, true), [](const auto& b) { return CBOR::Decode(b); });
 }
-
 void BM_MessagePackEncode(benchmark::State& state) {
-    const nlohmann::json& j = Tree().json;
-    std::size_t size = 0;
-    for (auto _ : state) {
-        auto bytes = nlohmann::json::to_msgpack(j);
-        size = bytes.size();
-        benchmark::DoNotOptimize(bytes.data());
-    }
-    Report(state, size);
+    EncodeLoop(state, [] { return nlohmann::json::to_msgpack(Tree().json); });
 }
-
 void BM_MessagePackDecode(benchmark::State& state) {
-    const auto bytes = nlohmann::json::to_msgpack(Tree().json);
-    for (auto _ : state) {
-        auto j = nlohmann::json::from_msgpack(bytes);
-        benchmark::DoNotOptimize(j);
-    }
-    Report(state, bytes.size());
+    DecodeLoop(state, nlohmann::json::to_msgpack(Tree().json), [](const auto& b) { return nlohmann::json::from_msgpack(b); });
 }
 
 void BM_Memcpy(benchmark::State& state) {
