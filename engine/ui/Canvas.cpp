@@ -83,10 +83,14 @@ void Canvas::UpdateRootRect() {
     rt->SetAnchorMax({0, 0});
     rt->SetPivot({0.5f, 0.5f});
     rt->SetSizeDelta({pixels.width / s, pixels.height / s});
+    // Written only when different: this runs every frame and writes bump the pose version.
+    auto place = [rt](Quaternion rotation, Vector3 scale, Vector3 position) {
+        if (!(rt->rotation() == rotation)) rt->SetRotation(rotation);
+        if (!(rt->localScale() == scale)) rt->SetLocalScale(scale);
+        if (!(rt->position() == position)) rt->SetPosition(position);
+    };
     if (!camera) {
-        rt->SetLocalRotation(Quaternion::identity());
-        rt->SetLocalScale({s, s, s});
-        rt->SetPosition({pixels.x + pixels.width / 2, pixels.y + pixels.height / 2, 0});
+        place(Quaternion::identity(), {s, s, s}, {pixels.x + pixels.width / 2, pixels.y + pixels.height / 2, 0});
         return;
     }
     // Fill the camera's view at the plane distance.
@@ -95,9 +99,7 @@ void Canvas::UpdateRootRect() {
                             ? 2.0f * camera->orthographicSize
                             : 2.0f * planeDistance * std::tan(camera->fieldOfView * 0.5f * Mathf::Deg2Rad);
     float unit = pixels.height > 0 ? worldHeight / (pixels.height / s) : 1.0f;
-    rt->SetRotation(ct->rotation());
-    rt->SetLocalScale({unit, unit, unit});
-    rt->SetPosition(ct->position() + ct->forward() * planeDistance);
+    place(ct->rotation(), {unit, unit, unit}, ct->position() + ct->forward() * planeDistance);
 }
 
 void Canvas::ForceUpdateCanvases() {

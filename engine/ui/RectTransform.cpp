@@ -133,6 +133,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     At(d, axis) = size;
     float pivotOnAxis = At(pivot_, axis);
     At(p, axis) = fromEnd ? -inset - size * (1 - pivotOnAxis) : inset + size * pivotOnAxis;
+    if (aMin == anchorMin_ && aMax == anchorMax_ && d == sizeDelta_ && p == anchoredPosition_) return; // layouts re-run every frame
     anchorMin_ = aMin;
     anchorMax_ = aMax;
     sizeDelta_ = d;
