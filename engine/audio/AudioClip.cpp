@@ -37,11 +37,9 @@ AudioClip* AudioClip::Load(const std::filesystem::path& path) {
     }
 }
 
-AudioClip* AudioClip::Create(std::string name, int channels, int frequency, std::vector<float> samples) {
-    audio::PcmData pcm;
-    pcm.channels = channels < 1 ? 1 : channels;
-    pcm.frequency = frequency < 1 ? 44100 : frequency;
-    pcm.samples = std::move(samples);
+AudioClip* AudioClip::Create(std::string name, int channels, int frequency, const std::vector<float>& samples) {
+    audio::PcmData pcm =
+        audio::PcmData::FromFloats(channels < 1 ? 1 : channels, frequency < 1 ? 44100 : frequency, samples);
     pcm.samples.resize(static_cast<std::size_t>(pcm.frames()) * static_cast<std::size_t>(pcm.channels));
     return Object::New<AudioClip>(std::move(name), std::move(pcm));
 }

@@ -21,8 +21,8 @@ public:
     // Reads and decodes a file; the clip is named after the file without its extension.
     // Logs the reason and returns nullptr when it cannot be read or decoded.
     static AudioClip* Load(const std::filesystem::path& path);
-    // From samples in memory (interleaved, -1..1).
-    static AudioClip* Create(std::string name, int channels, int frequency, std::vector<float> samples);
+    // From samples in memory (interleaved, -1..1; kept as 16-bit).
+    static AudioClip* Create(std::string name, int channels, int frequency, const std::vector<float>& samples);
 
     float length() const; // seconds
     int samples() const;  // frames per channel

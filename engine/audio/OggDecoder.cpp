@@ -93,7 +93,7 @@ PcmData DecodeOgg(std::span<const std::byte> file) {
             throw AudioDecodeError("Ogg Vorbis: channel count changes inside the file");
         }
         for (long f = 0; f < frames; ++f)
-            for (int c = 0; c < pcm.channels; ++c) pcm.samples.push_back(channels[c][f]);
+            for (int c = 0; c < pcm.channels; ++c) pcm.samples.push_back(PcmData::FromFloat(channels[c][f]));
     }
     ov_clear(&vf);
     return pcm;

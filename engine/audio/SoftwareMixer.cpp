@@ -88,7 +88,8 @@ bool SoftwareMixer::Play(Voice& v, float* out, int frames, float master) {
     }
 
     const float gain = v.gain.load(std::memory_order_relaxed) * master;
-    const float* s = pcm.samples.data();
+    const std::int16_t* s = pcm.samples.data();
+    constexpr float kScale = 1.0f / 32767.0f;
     for (int i = start; i < frames; ++i) {
         if (v.cursor >= static_cast<double>(length)) {
             if (!loop) {
@@ -101,13 +102,12 @@ bool SoftwareMixer::Play(Voice& v, float* out, int frames, float master) {
         const float frac = static_cast<float>(v.cursor - static_cast<double>(index));
         std::int64_t next = index + 1;
         if (next >= length) next = loop ? 0 : index;
-        const float* a = s + index * channels;
-        const float* b = s + next * channels;
-        float left = a[0] + (b[0] - a[0]) * frac;
-        float right = left;
-        if (channels > 1) right = a[1] + (b[1] - a[1]) * frac;
-        out[2 * i] += left * gain;
-        out[2 * i + 1] += right * gain;
+        const std::int16_t* a = s + index * channels;
+        const std::int16_t* b = s + next * channels;
+        const float left = static_cast<float>(a[0]) + static_cast<float>(b[0] - a[0]) * frac;
+        const float right = channels > 1 ? static_cast<float>(a[1]) + static_cast<float>(b[1] - a[1]) * frac : left;
+        out[2 * i] += left * gain * kScale;
+        out[2 * i + 1] += right * gain * kScale;
         v.cursor += step;
     }
     if (!loop && v.cursor >= static_cast<double>(length)) {

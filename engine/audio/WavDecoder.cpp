@@ -113,7 +113,7 @@ PcmData DecodeWav(std::span<const std::byte> file) {
     const std::size_t frames = sampleBytes / static_cast<std::size_t>(blockAlign);
     pcm.samples.resize(frames * static_cast<std::size_t>(channels));
     for (std::size_t i = 0; i < pcm.samples.size(); ++i)
-        pcm.samples[i] = Sample(samples + i * static_cast<std::size_t>(bytesPerSample), format, bits);
+        pcm.samples[i] = PcmData::FromFloat(Sample(samples + i * static_cast<std::size_t>(bytesPerSample), format, bits));
     return pcm;
 }
 

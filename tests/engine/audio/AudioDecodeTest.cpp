@@ -21,6 +21,9 @@ using test::WavSpec;
 
 std::span<const std::byte> ToneBytes() { return std::as_bytes(std::span(test::kToneOgg)); }
 
+// Clips keep 16-bit samples.
+constexpr float kStorageStep = 1.0f / 32767.0f;
+
 TEST(WavDecoderTest, DecodesEveryEncoding) {
     struct Case {
         const char* what;
@@ -45,7 +48,8 @@ TEST(WavDecoderTest, DecodesEveryEncoding) {
         ASSERT_EQ(pcm.samples.size(), values.size()) << c.what;
         EXPECT_EQ(pcm.frames(), static_cast<std::int64_t>(values.size()) / c.spec.channels) << c.what;
         for (std::size_t i = 0; i < values.size(); ++i)
-            EXPECT_NEAR(pcm.samples[i], values[i], c.tolerance + 1e-3f * (c.spec.bits == 8)) << c.what << " #" << i;
+            EXPECT_NEAR(pcm.sample(i), values[i], c.tolerance + kStorageStep + 1e-3f * (c.spec.bits == 8))
+                << c.what << " #" << i;
     }
 }
 
@@ -79,7 +83,7 @@ TEST(OggDecoderTest, DecodesTheTone) {
     EXPECT_EQ(pcm.frequency, 22050);
     EXPECT_EQ(pcm.frames(), 11025);
     double sum = 0;
-    for (float s : pcm.samples) sum += static_cast<double>(s) * s;
+    for (std::size_t i = 0; i < pcm.samples.size(); ++i) sum += static_cast<double>(pcm.sample(i)) * pcm.sample(i);
     const double rms = std::sqrt(sum / static_cast<double>(pcm.samples.size()));
     EXPECT_NEAR(rms, 0.5 / std::sqrt(2.0), 0.02); // a sine of amplitude 0.5
 }

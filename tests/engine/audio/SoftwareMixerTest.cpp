@@ -9,19 +9,14 @@ namespace engine::audio {
 namespace {
 
 std::shared_ptr<const PcmData> Constant(float value, int frames, int channels = 1, int frequency = 1000) {
-    auto pcm = std::make_shared<PcmData>();
-    pcm->channels = channels;
-    pcm->frequency = frequency;
-    pcm->samples.assign(static_cast<std::size_t>(frames * channels), value);
-    return pcm;
+    return std::make_shared<PcmData>(
+        PcmData::FromFloats(channels, frequency, std::vector<float>(static_cast<std::size_t>(frames * channels), value)));
 }
 
 std::shared_ptr<const PcmData> Ramp(int frames, int frequency = 1000) {
-    auto pcm = std::make_shared<PcmData>();
-    pcm->channels = 1;
-    pcm->frequency = frequency;
-    for (int i = 0; i < frames; ++i) pcm->samples.push_back(static_cast<float>(i) / frames);
-    return pcm;
+    std::vector<float> values;
+    for (int i = 0; i < frames; ++i) values.push_back(static_cast<float>(i) / frames);
+    return std::make_shared<PcmData>(PcmData::FromFloats(1, frequency, values));
 }
 
 std::vector<float> Render(SoftwareMixer& mixer, int frames) {
@@ -39,20 +34,17 @@ TEST(SoftwareMixerTest, MixesVoicesWithTheirGainsIntoBothChannels) {
     mixer.Submit(b);
     mixer.SetMasterGain(0.5f);
     const auto out = Render(mixer, 10);
-    for (float s : out) EXPECT_FLOAT_EQ(s, (0.5f + 0.1f) * 0.5f);
+    for (float s : out) EXPECT_NEAR(s, (0.5f + 0.1f) * 0.5f, 1e-4f);
 }
 
 TEST(SoftwareMixerTest, StereoKeepsItsChannelsAndOutputIsClipped) {
     SoftwareMixer mixer(1000);
-    auto pcm = std::make_shared<PcmData>();
-    pcm->channels = 2;
-    pcm->frequency = 1000;
-    pcm->samples = {0.9f, -0.3f, 0.9f, -0.3f};
+    auto pcm = std::make_shared<PcmData>(PcmData::FromFloats(2, 1000, {0.9f, -0.3f, 0.9f, -0.3f}));
     mixer.Submit(std::make_shared<Voice>(pcm));
     mixer.Submit(std::make_shared<Voice>(pcm));
     const auto out = Render(mixer, 2);
     EXPECT_FLOAT_EQ(out[0], 1.0f); // 1.8 clipped
-    EXPECT_FLOAT_EQ(out[1], -0.6f);
+    EXPECT_NEAR(out[1], -0.6f, 1e-4f);
 }
 
 TEST(SoftwareMixerTest, VoiceEndsAfterItsLengthAndIsRetired) {
@@ -60,7 +52,7 @@ TEST(SoftwareMixerTest, VoiceEndsAfterItsLengthAndIsRetired) {
     auto v = std::make_shared<Voice>(Constant(0.5f, 30));
     mixer.Submit(v);
     const auto out = Render(mixer, 40);
-    EXPECT_FLOAT_EQ(out[2 * 29], 0.5f);
+    EXPECT_NEAR(out[2 * 29], 0.5f, 1e-4f);
     EXPECT_FLOAT_EQ(out[2 * 30], 0.0f);
     EXPECT_TRUE(v->finished);
     EXPECT_EQ(mixer.playingCount(), 0u);
@@ -91,8 +83,8 @@ TEST(SoftwareMixerTest, ResamplesToTheOutputRate) {
     mixer.Submit(v);
     const auto out = Render(mixer, 4);
     // Half a source frame per output frame, interpolated.
-    EXPECT_NEAR(out[2 * 1], 0.005f, 1e-6f);
-    EXPECT_NEAR(out[2 * 3], 0.015f, 1e-6f);
+    EXPECT_NEAR(out[2 * 1], 0.005f, 1e-4f);
+    EXPECT_NEAR(out[2 * 3], 0.015f, 1e-4f);
 }
 
 TEST(SoftwareMixerTest, DelayedVoiceStartsLater) {
@@ -102,7 +94,7 @@ TEST(SoftwareMixerTest, DelayedVoiceStartsLater) {
     mixer.Submit(v);
     const auto out = Render(mixer, 10);
     EXPECT_FLOAT_EQ(out[2 * 4], 0.0f);
-    EXPECT_FLOAT_EQ(out[2 * 5], 0.5f);
+    EXPECT_NEAR(out[2 * 5], 0.5f, 1e-4f);
 }
 
 TEST(SoftwareMixerTest, PausedVoiceHoldsItsPlaceAndStopEndsIt) {
