@@ -155,20 +155,26 @@ void Runtime::Impl::CancelInvokesOf(Behaviour* b, const std::string* method) {
     }
 }
 
-namespace {
-void CollectTree(GameObject* go, std::vector<GameObject*>& out) {
-    out.push_back(go);
-    for (Transform* child : go->transform()->children())
-        if (child->alive()) CollectTree(child->gameObject(), out);
-}
-} // namespace
+// Collects each tree once, however often (or nested) it is listed.
+struct Runtime::Impl::TreeCollector {
+    static void Collect(GameObject* go, std::vector<GameObject*>& out) {
+        if (go->runtimeDestroying_) return;
+        go->runtimeDestroying_ = true;
+        out.push_back(go);
+        for (Transform* child : go->transform()->children())
+            if (child->alive()) Collect(child->gameObject(), out);
+    }
+};
 
 void Runtime::Impl::DestroyTrees(const std::vector<GameObject*>& roots) {
     std::vector<GameObject*> all;
-    for (GameObject* root : roots)
-        if (root && root->alive() && !root->runtimeDestroying_) CollectTree(root, all);
+    std::vector<GameObject*> tops; // the listed roots that were not inside another listed tree
+    for (GameObject* root : roots) {
+        if (!root || !root->alive() || root->runtimeDestroying_) continue;
+        tops.push_back(root);
+        TreeCollector::Collect(root, all);
+    }
     if (all.empty()) return;
-    for (GameObject* go : all) go->runtimeDestroying_ = true;
 
     // All OnDisables of the trees, then all OnDestroys.
     for (GameObject* go : all) {
@@ -192,8 +198,8 @@ void Runtime::Impl::DestroyTrees(const std::vector<GameObject*>& roots) {
         }
     }
     // Unlink the roots, then clear every handle.
-    for (GameObject* root : roots) {
-        if (!root || !root->alive()) continue;
+    for (GameObject* root : tops) {
+        if (!root->alive()) continue;
         if (Transform* p = root->transform()->parent()) {
             p->RemoveChild(root->transform());
             root->transform()->parent_ = nullptr;

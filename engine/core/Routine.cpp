@@ -100,10 +100,11 @@ void Runtime::Impl::Advance(RoutineTask& task) {
             continue; // the parent resumes in this same pass
         }
         if (p.wait.kind == Kind::Nested) {
-            auto nested = std::coroutine_handle<Routine::promise_type>::from_address(p.wait.nested.address());
+            void* address = p.wait.nested.address();
             p.wait.nested = {};
             p.wait.kind = Kind::NextFrame; // the parent waits on the stack instead
-            task.stack.push_back(nested);
+            if (!address) continue;        // an empty Routine: nothing to wait for
+            task.stack.push_back(std::coroutine_handle<Routine::promise_type>::from_address(address));
             continue;
         }
         task.waitFrame = frameCount;

@@ -65,6 +65,7 @@ Runtime::Runtime(RuntimeOptions options) {
 
 Runtime::~Runtime() {
     Shutdown();
+    impl_->DestroyEverything(); // whatever was made after the shutdown
     impl_->systems.clear();
     impl_->orderedSystems.clear();
     g_current.store(nullptr, std::memory_order_release);
@@ -310,18 +311,32 @@ void Runtime::Impl::Shutdown() {
         }
     }
     DestroyTrees(roots);
-    std::vector<GameObject*> tmpl;
-    for (GameObject* t : templates)
-        if (t && t->alive() && !t->transform()->parent()) tmpl.push_back(t);
-    DestroyTrees(tmpl);
-    for (Object* o : std::vector<Object*>(freeObjects)) o->CarryOutDestroy();
-    for (auto& t : routines) StopTask(*t);
-    routines.clear();
-    invokes.clear();
+    DestroyEverything();
     SaveSettings();
-    FlushGraveyard();
     ForSystems([](System& s) { s.OnShutdown(); });
     shutDown = true;
+}
+
+void Runtime::Impl::DestroyEverything() {
+    // Anything still alive: roots of any scene, templates, objects made during the teardown.
+    for (int round = 0; round < 8; ++round) {
+        std::vector<GameObject*> roots;
+        for (auto& [handle, s] : scenes) {
+            roots.insert(roots.end(), s.roots.begin(), s.roots.end());
+            s.roots.clear();
+        }
+        for (GameObject* go : gameObjects)
+            if (go && go->alive() && !go->transform()->parent()) roots.push_back(go);
+        for (GameObject* t : templates)
+            if (t && t->alive() && !t->transform()->parent()) roots.push_back(t);
+        for (Object* o : std::vector<Object*>(freeObjects)) o->CarryOutDestroy();
+        for (auto& t : routines) StopTask(*t);
+        routines.clear();
+        invokes.clear();
+        if (roots.empty() && graveyard.empty()) break;
+        DestroyTrees(roots);
+        FlushGraveyard();
+    }
 }
 
 } // namespace engine

@@ -200,6 +200,7 @@ struct Runtime::Impl {
     void RunSceneSwitches();
     void FlushGraveyard();
     void Shutdown();
+    void DestroyEverything();
 
     // Lifecycle plumbing.
     bool CanWake(const GameObject* go) const;
@@ -230,6 +231,7 @@ struct Runtime::Impl {
     void UnloadScenes(const std::vector<int>& handles);
 
     struct CloneAccess;
+    struct TreeCollector;
 
     template <class F>
     void Guard(const Object* context, F&& f) {

@@ -81,6 +81,7 @@ TEST_F(ApplicationEventsTest, QuitRunsOnApplicationQuitThenDisablesAndDestroysEv
     EXPECT_TRUE(engine.runtime().isShutDown());
     EXPECT_EQ(TakeJournal(), (Strings{"quit", "quit", "OnDisable", "OnDisable", "OnDestroy", "OnDestroy"}));
     StepFrame(); // a shut-down runtime ignores further frames
+    GameObject::Create("Late")->AddComponent<AppListener>(); // freed with the runtime (no leak)
 }
 
 TEST_F(ApplicationEventsTest, SystemsSeeEveryPhaseInFrameOrder) {
