@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ostream>
 
 #include "src/foundation/ClassRegistry.h"
 
@@ -378,3 +379,76 @@ std::size_t Array::indexOf(std::initializer_list<std::int32_t> position) const {
 bool Array::operator==(const Array& o) const {
     return elementType == o.elementType && lengths == o.lengths && items == o.items;
 }
+
+// ---- Printing ----
+
+namespace {
+
+void Print(const Value& v, std::ostream& os, int depth) {
+    if (depth > 8) {
+        os << "...";
+        return;
+    }
+    auto items = [&](const auto& range, const char* open, const char* close) {
+        os << open;
+        bool first = true;
+        for (const Value& item : range) {
+            if (!first) os << ", ";
+            first = false;
+            Print(item, os, depth + 1);
+        }
+        os << close;
+    };
+    switch (v.kind()) {
+        case Value::Kind::Null: os << "null"; return;
+        case Value::Kind::Bool: os << (v.get<bool>() ? "true" : "false"); return;
+        case Value::Kind::String: os << '"' << v.utf8() << '"'; return;
+        case Value::Kind::Table: {
+            os << '{';
+            bool first = true;
+            for (const auto& [k, val] : v.table()) {
+                if (!first) os << ", ";
+                first = false;
+                Print(k, os, depth + 1);
+                os << ": ";
+                Print(val, os, depth + 1);
+            }
+            os << '}';
+            return;
+        }
+        case Value::Kind::List: items(v.list(), "[", "]"); return;
+        case Value::Kind::Array: items(v.array().items, "array[", "]"); return;
+        case Value::Kind::Stack: items(v.stack().items, "stack[", "]"); return;
+        case Value::Kind::Queue: items(v.queue().items, "queue[", "]"); return;
+        default: break;
+    }
+    os << Value::KindName(v.kind()) << '(';
+    std::visit(
+        [&](const auto& a) {
+            using T = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<T, std::uint8_t> || std::is_same_v<T, char16_t>) os << static_cast<unsigned>(a);
+            else if constexpr (std::is_arithmetic_v<T>) os << a;
+            else if constexpr (std::is_same_v<T, DateTime>) os << a.ticks << " ticks, kind " << static_cast<int>(a.kind);
+            else if constexpr (std::is_same_v<T, engine::Vector2>) os << a.x << ", " << a.y;
+            else if constexpr (std::is_same_v<T, engine::Vector3>) os << a.x << ", " << a.y << ", " << a.z;
+            else if constexpr (std::is_same_v<T, engine::Vector4> || std::is_same_v<T, engine::Quaternion>)
+                os << a.x << ", " << a.y << ", " << a.z << ", " << a.w;
+            else if constexpr (std::is_same_v<T, engine::Color>) os << a.r << ", " << a.g << ", " << a.b << ", " << a.a;
+            else if constexpr (std::is_same_v<T, engine::Color32>)
+                os << int(a.r) << ", " << int(a.g) << ", " << int(a.b) << ", " << int(a.a);
+            else if constexpr (std::is_same_v<T, engine::Rect>) os << a.x << ", " << a.y << ", " << a.width << ", " << a.height;
+            else if constexpr (std::is_same_v<T, engine::Bounds>)
+                os << a.center.x << ", " << a.center.y << ", " << a.center.z << " / " << a.extents.x << ", " << a.extents.y
+                   << ", " << a.extents.z;
+            else if constexpr (std::is_same_v<T, ObjectPtr>) {
+                const ClassInfo* info = ClassRegistry::Of(*a);
+                os << (info ? Utf16ToUtf8(info->fullName) : std::string("unregistered"));
+            }
+        },
+        v.data());
+    os << ')';
+}
+
+} // namespace
+
+void PrintTo(const Value& value, std::ostream* os) { Print(value, *os, 0); }

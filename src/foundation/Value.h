@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -166,6 +167,9 @@ private:
 
     Data data_;
 };
+
+// Readable form for test failure messages (GoogleTest finds it by argument lookup).
+void PrintTo(const Value& value, std::ostream* os);
 
 struct ValueHash {
     std::size_t operator()(const Value& v) const { return v.hash(); }
