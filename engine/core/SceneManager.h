@@ -1,7 +1,7 @@
 #pragma once
 // Scenes are builder functions registered by name; the build list gives them indices.
 //
-// Decided order for a load (single mode). The request takes effect in the scene-switch phase
+// The order of a load (single mode). The request takes effect in the scene-switch phase
 // at the end of its frame; several run in request order. For each:
 //   1. every System gets OnSceneUnloading(old scene);
 //   2. every non-kept object of the old scenes: OnDisable (enabled ones), then OnDestroy
