@@ -1,5 +1,7 @@
 #include "engine/physics/AlphaOutline.h"
 
+#include "engine/physics/ConvexDecomposition.h"
+
 #include <cmath>
 #include <cstddef>
 
@@ -10,16 +12,6 @@ struct Edge {
     int from, to;
     bool used = false;
 };
-
-double SignedArea(const std::vector<Vector2>& p) {
-    double a = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        const Vector2& u = p[i];
-        const Vector2& v = p[(i + 1) % p.size()];
-        a += double(u.x) * v.y - double(v.x) * u.y;
-    }
-    return a / 2;
-}
 
 float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
     Vector2 ab = b - a;

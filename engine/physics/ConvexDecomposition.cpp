@@ -10,16 +10,6 @@ double Cross(Vector2 o, Vector2 a, Vector2 b) {
     return (double(a.x) - o.x) * (double(b.y) - o.y) - (double(a.y) - o.y) * (double(b.x) - o.x);
 }
 
-double SignedArea(const std::vector<Vector2>& p) {
-    double a = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        const Vector2& u = p[i];
-        const Vector2& v = p[(i + 1) % p.size()];
-        a += double(u.x) * v.y - double(v.x) * u.y;
-    }
-    return a * 0.5;
-}
-
 bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
     return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
 }
@@ -48,6 +38,16 @@ std::vector<int> Merge(const std::vector<int>& a, const std::vector<int>& b) {
 }
 
 } // namespace
+
+double SignedArea(const std::vector<Vector2>& p) {
+    double a = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const Vector2& u = p[i];
+        const Vector2& v = p[(i + 1) % p.size()];
+        a += double(u.x) * v.y - double(v.x) * u.y;
+    }
+    return a * 0.5;
+}
 
 std::vector<std::vector<Vector2>> DecomposeConvex(const std::vector<Vector2>& polygon, int maxVertices) {
     // Distinct, finite points in counter-clockwise order.

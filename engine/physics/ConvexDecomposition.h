@@ -9,6 +9,9 @@
 
 namespace engine {
 
+// Positive for counter-clockwise outlines.
+double SignedArea(const std::vector<Vector2>& polygon);
+
 std::vector<std::vector<Vector2>> DecomposeConvex(const std::vector<Vector2>& polygon, int maxVertices = 8);
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/physics/AlphaOutline.h"
+#include "engine/physics/ConvexDecomposition.h"
 
 namespace engine {
 namespace {
@@ -17,15 +18,6 @@ std::vector<std::uint8_t> Image(const std::vector<const char*>& rowsTopDown) {
     for (int r = 0; r < h; ++r)
         for (int x = 0; x < w; ++x) alpha[static_cast<size_t>((h - 1 - r) * w + x)] = rowsTopDown[r][x] == '#' ? 255 : 0;
     return alpha;
-}
-
-double Area(const std::vector<Vector2>& p) {
-    double a = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        Vector2 u = p[i], v = p[(i + 1) % p.size()];
-        a += double(u.x) * v.y - double(v.x) * u.y;
-    }
-    return a / 2;
 }
 
 TEST(AlphaOutlineTest, RegionsBecomeCounterClockwiseOutlines) {
@@ -46,8 +38,8 @@ TEST(AlphaOutlineTest, RegionsBecomeCounterClockwiseOutlines) {
         double total = 0;
         size_t points = 0;
         for (const auto& o : outlines) {
-            EXPECT_GT(Area(o), 0);
-            total += Area(o);
+            EXPECT_GT(SignedArea(o), 0);
+            total += SignedArea(o);
             points += o.size();
         }
         EXPECT_NEAR(total, c.area, 1e-6);
@@ -66,7 +58,7 @@ TEST(AlphaOutlineTest, StaircaseEdgesSimplifyWithinOneTexel) {
     ASSERT_EQ(exact.size(), 1u);
     ASSERT_EQ(simple.size(), 1u);
     EXPECT_LT(simple[0].size() * 3, exact[0].size());
-    EXPECT_NEAR(Area(simple[0]), Area(exact[0]), Area(exact[0]) * 0.05);
+    EXPECT_NEAR(SignedArea(simple[0]), SignedArea(exact[0]), SignedArea(exact[0]) * 0.05);
 }
 
 TEST(AlphaOutlineTest, BadSizesGiveNothing) {

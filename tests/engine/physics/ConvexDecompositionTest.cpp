@@ -11,15 +11,6 @@
 namespace engine::test {
 namespace {
 
-double Area(const std::vector<Vector2>& p) {
-    double a = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        Vector2 u = p[i], v = p[(i + 1) % p.size()];
-        a += double(u.x) * v.y - double(v.x) * u.y;
-    }
-    return a / 2;
-}
-
 bool Convex(const std::vector<Vector2>& p) {
     for (size_t i = 0; i < p.size(); ++i) {
         Vector2 a = p[i], b = p[(i + 1) % p.size()], c = p[(i + 2) % p.size()];
@@ -39,7 +30,7 @@ TEST(ConvexDecompositionTest, PiecesAreConvexSmallAndCoverTheOutline) {
     const Case cases[] = {
         {"L shape, clockwise", {{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}}, 3.0},
         {"square with a collinear point", {{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}, 4.0},
-        {"star", star, std::fabs(Area(star))},
+        {"star", star, std::fabs(SignedArea(star))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -49,7 +40,7 @@ TEST(ConvexDecompositionTest, PiecesAreConvexSmallAndCoverTheOutline) {
         for (const auto& piece : pieces) {
             EXPECT_LE(piece.size(), 8u);
             EXPECT_TRUE(Convex(piece));
-            total += Area(piece);
+            total += SignedArea(piece);
         }
         EXPECT_NEAR(total, c.area, 1e-4);
     }
