@@ -75,6 +75,7 @@ bool SequenceCore::AppendCallback(Callback callback) {
     Item item;
     item.at = length_;
     item.callback = std::move(callback);
+    ownedCallbacks_ |= item.callback.hasOwner;
     items_.push_back(std::move(item));
     lastAt_ = length_;
     return true;
@@ -97,8 +98,7 @@ void SequenceCore::RenderCycle(long long cycle, double from, double to, bool for
             if (!item.tween) {
                 if (forward && !item.fired && s1 >= item.at - kTimeEpsilon) {
                     item.fired = true;
-                    if (item.callback.ownerGone()) continue; // a dead owner's callback is skipped
-                    if (!Fire(item.callback)) return;
+                    if (!Fire(item.callback)) return; // also when its owner is gone: killed
                 }
                 continue;
             }
@@ -140,9 +140,16 @@ void SequenceCore::BeginCycle(long long cycle) {
     }
 }
 
+bool SequenceCore::CallbackOwnerGone() const {
+    if (!ownedCallbacks_) return false;
+    for (const Item& item : items_)
+        if (!item.tween && item.callback.ownerGone()) return true;
+    return false;
+}
+
 void SequenceCore::Goto(double e, bool forward) {
     if (dead()) return;
-    if (!OwnersAlive()) {
+    if (!OwnersAlive() || CallbackOwnerGone()) {
         KillSilently();
         return;
     }

@@ -42,11 +42,14 @@ private:
     double TimelineTime(long long cycle, double e) const;
     void RenderCycle(long long cycle, double from, double to, bool forward);
     void BeginCycle(long long cycle);
+    // A placed callback's owner was destroyed: the sequence dies like any tween would.
+    bool CallbackOwnerGone() const;
 
     std::vector<Item> items_;
     double length_ = 0; // one cycle of the timeline
     double lastAt_ = 0;
     long long cycle_ = 0;
+    bool ownedCallbacks_ = false;
 };
 
 } // namespace engine::tween::detail

@@ -124,8 +124,10 @@ TEST_F(TweenSceneTest, SequenceDiesWithItsCallbackOwner) {
         .AppendCallback(owner, &Counter::Hit);
     StepSeconds(0.5f);
     Object::DestroyImmediate(ownerObject);
-    StepSeconds(1.0f);
+    const float reached = value;
+    StepFrame();
     EXPECT_FALSE(s.IsActive());
+    EXPECT_EQ(value, reached); // killed before it moved on
 }
 
 TEST_F(TweenSceneTest, KillTweensOfTargetOrItsGameObject) {
