@@ -228,6 +228,7 @@ void EventSystem::ProcessPress(PointerEventData& data, GameObject* over) {
     HandlePointerExitAndEnter(data, over);
 
     GameObject* pressed = ExecuteEvents::ExecuteHierarchy(over, data, PointerEvent::Down);
+    if (!isActiveAndEnabled()) return; // the handler switched the event system off
     if (!pressed) pressed = ExecuteEvents::GetEventHandler(over, PointerEvent::Click);
 
     float now = Time::unscaledTime();

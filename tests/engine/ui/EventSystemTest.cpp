@@ -260,5 +260,33 @@ TEST_F(EventSystemTest, EventDataCarriesPointerAndPressDetails) {
     EXPECT_EQ(probe->last.pressEventCamera(), nullptr) << "overlay canvas";
 }
 
+TEST_F(EventSystemTest, HandlersMaySwitchTheSystemOffOrDestroyTheTargetMidEvent) {
+    struct Locker : public Behaviour {
+        void OnPointerDown(PointerEventData&) override {
+            LogEvent(this, "down");
+            EventSystem::current()->SetEnabled(false);
+        }
+        void OnPointerClick(PointerEventData&) override { LogEvent(this, "click"); }
+    };
+    struct SelfDestroyer : public Behaviour {
+        void OnPointerDown(PointerEventData&) override {
+            LogEvent(this, "down");
+            DestroyImmediate(gameObject());
+        }
+        void OnPointerUp(PointerEventData&) override { LogEvent(this, "up"); }
+    };
+    MakeImage("Locker", canvas->transform(), {100, 100}, {50, 50})->gameObject()->AddComponent<Locker>();
+    MakeImage("Gone", canvas->transform(), {300, 100}, {50, 50})->gameObject()->AddComponent<SelfDestroyer>();
+
+    Tap({100, 100});
+    EXPECT_THAT(EventLog(), ElementsAre("Locker:down")) << "nothing after the switch-off";
+    system->SetEnabled(true);
+    EventLog().clear();
+    Tap({300, 100});
+    EXPECT_THAT(EventLog(), ElementsAre("Gone:down"));
+    Tap({300, 100});
+    EXPECT_THAT(EventLog(), ElementsAre("Gone:down"));
+}
+
 } // namespace
 } // namespace engine::test
