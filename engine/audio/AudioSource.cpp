@@ -124,7 +124,7 @@ bool AudioSource::isPlaying() const {
 }
 
 float AudioSource::time() const {
-    if (!main_ || !main_->pcm) return 0.0f;
+    if (!main_ || !main_->pcm || main_->finished.load()) return 0.0f;
     const double frames = main_->positionFrames.load();
     return static_cast<float>(frames / main_->pcm->frequency);
 }

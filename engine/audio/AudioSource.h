@@ -49,7 +49,7 @@ public:
     void UnPause();
 
     bool isPlaying() const;
-    // Play position of the clip in seconds (0 when stopped).
+    // Play position of the clip in seconds (0 when stopped or played to its end).
     float time() const;
     void SetTime(float seconds);
 

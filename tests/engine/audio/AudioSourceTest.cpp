@@ -44,6 +44,7 @@ TEST_F(AudioSourceTest, IsPlayingEndsAfterTheClipsLength) {
     EXPECT_NEAR(s->time(), 0.5f, 0.02f);
     StepSeconds(0.5f);
     EXPECT_FALSE(s->isPlaying());
+    EXPECT_EQ(s->time(), 0);
 }
 
 TEST_F(AudioSourceTest, LoopingNeverEnds) {
