@@ -197,16 +197,20 @@ void Runtime::Impl::DestroyTrees(const std::vector<GameObject*>& roots) {
             }
         }
     }
-    // Unlink the roots, then clear every handle.
+    // Unlink the roots (one pass per scene, not one search per root), then clear every handle.
+    std::vector<int> touchedScenes;
     for (GameObject* root : tops) {
         if (!root->alive()) continue;
         if (Transform* p = root->transform()->parent()) {
             p->RemoveChild(root->transform());
             root->transform()->parent_ = nullptr;
-        } else {
-            RemoveRoot(root);
+        } else if (std::find(touchedScenes.begin(), touchedScenes.end(), root->sceneHandle_) == touchedScenes.end()) {
+            touchedScenes.push_back(root->sceneHandle_);
         }
     }
+    for (int h : touchedScenes)
+        if (auto* s = FindScene(h))
+            std::erase_if(s->roots, [](GameObject* g) { return g->runtimeDestroying_; });
     for (GameObject* go : all) {
         go->activeInHierarchy_ = false;
         for (Component* c : go->components()) {

@@ -264,11 +264,23 @@ void Runtime::Impl::RunDestroys() {
         }
     }
     // OnDestroy handlers may destroy more; those are carried out in this phase too.
+    // Consecutive game objects are torn down together, which keeps mass destruction linear.
     for (int round = 0; round < 64 && !destroyQueue.empty(); ++round) {
         std::vector<RefBase> batch;
         batch.swap(destroyQueue);
-        for (RefBase& r : batch)
-            if (Object* o = r.object()) o->CarryOutDestroy();
+        std::vector<GameObject*> trees;
+        for (RefBase& r : batch) {
+            Object* o = r.object();
+            if (!o) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                trees.push_back(go);
+                continue;
+            }
+            DestroyTrees(trees);
+            trees.clear();
+            o->CarryOutDestroy();
+        }
+        DestroyTrees(trees);
     }
 }
 
