@@ -103,13 +103,18 @@ void Canvas::UpdateRootRect() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    for (const Ref<Canvas>& c : Canvases())
+    UpdateRootCanvases();
+    LayoutRebuilder::RebuildAll();
+}
+
+void Canvas::UpdateRootCanvases() {
+    const std::vector<Ref<Canvas>> canvases = Canvases();
+    for (const Ref<Canvas>& c : canvases)
         if (Canvas* canvas = c.get(); canvas && canvas->isActiveAndEnabled() && canvas->isRootCanvas()) {
             if (CanvasScaler* scaler = canvas->GetComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled())
                 scaler->Handle();
             canvas->UpdateRootRect();
         }
-    LayoutRebuilder::RebuildAll();
 }
 
 std::vector<Canvas*> Canvas::DrawOrder() {

@@ -54,6 +54,8 @@ public:
 
     // Sizes root canvases to the screen and rebuilds layouts now.
     static void ForceUpdateCanvases();
+    // Sizes root canvases to the screen (and their scalers' factors) only.
+    static void UpdateRootCanvases();
     // Enabled canvases on active objects that draw on their own (roots and override-sorted
     // nested ones), in draw order.
     static std::vector<Canvas*> DrawOrder();

@@ -14,46 +14,49 @@ namespace {
 bool pendingFlag = false;
 bool rebuilding = false;
 
-void Collect(RectTransform* rect, std::vector<RectTransform*>& out) {
-    GameObject* go = rect->gameObject();
-    if (!go || !go->activeInHierarchy()) return;
-    out.push_back(rect);
-    for (Transform* child : rect->children())
-        if (auto* rt = dynamic_cast<RectTransform*>(child)) Collect(rt, out);
-}
+// The layout parts of one object, found once per rebuild. Only objects with a controller
+// matter: elements without one above them are never asked.
+struct Node {
+    std::vector<ILayoutElement*> elements;
+    std::vector<ILayoutController*> controllers; // self controllers (size fitters) first
+};
 
 bool Usable(Component* c) {
     auto* b = dynamic_cast<Behaviour*>(c);
     return !b || b->isActiveAndEnabled();
 }
 
-template <class F>
-void ForElements(RectTransform* rect, F f) {
-    const std::vector<Component*> components = rect->gameObject()->components();
-    for (Component* c : components)
-        if (auto* e = dynamic_cast<ILayoutElement*>(c); e && Usable(c)) f(*e);
-}
-
-// Self controllers (size fitters) first, then the others (layout groups).
-template <class F>
-void ForControllers(RectTransform* rect, F f) {
-    const std::vector<Component*> components = rect->gameObject()->components();
-    for (Component* c : components)
-        if (auto* s = dynamic_cast<ILayoutSelfController*>(c); s && Usable(c)) f(*s);
-    for (Component* c : components)
-        if (auto* k = dynamic_cast<ILayoutController*>(c); k && !dynamic_cast<ILayoutSelfController*>(c) && Usable(c))
-            f(*k);
+void Collect(RectTransform* rect, std::vector<Node>& out) {
+    GameObject* go = rect->gameObject();
+    if (!go || !go->activeInHierarchy()) return;
+    Node node;
+    std::vector<ILayoutController*> others;
+    for (Component* c : go->components()) {
+        auto* k = dynamic_cast<ILayoutController*>(c);
+        if (!k || !Usable(c)) continue;
+        if (dynamic_cast<ILayoutSelfController*>(c)) node.controllers.push_back(k);
+        else others.push_back(k);
+        if (auto* e = dynamic_cast<ILayoutElement*>(c)) node.elements.push_back(e);
+    }
+    node.controllers.insert(node.controllers.end(), others.begin(), others.end());
+    if (!node.controllers.empty()) out.push_back(std::move(node));
+    for (Transform* child : rect->children())
+        if (auto* rt = dynamic_cast<RectTransform*>(child)) Collect(rt, out);
 }
 
 void Rebuild(RectTransform* root) {
-    std::vector<RectTransform*> nodes;
+    // Elements that are not controllers (images, texts, layout elements) compute nothing ahead;
+    // groups compute their totals from their children's reported sizes, children first.
+    std::vector<Node> nodes;
     Collect(root, nodes);
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-        ForElements(*it, [](ILayoutElement& e) { e.CalculateLayoutInputHorizontal(); });
-    for (RectTransform* n : nodes) ForControllers(n, [](ILayoutController& c) { c.SetLayoutHorizontal(); });
+        for (ILayoutElement* e : it->elements) e->CalculateLayoutInputHorizontal();
+    for (Node& n : nodes)
+        for (ILayoutController* c : n.controllers) c->SetLayoutHorizontal();
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-        ForElements(*it, [](ILayoutElement& e) { e.CalculateLayoutInputVertical(); });
-    for (RectTransform* n : nodes) ForControllers(n, [](ILayoutController& c) { c.SetLayoutVertical(); });
+        for (ILayoutElement* e : it->elements) e->CalculateLayoutInputVertical();
+    for (Node& n : nodes)
+        for (ILayoutController* c : n.controllers) c->SetLayoutVertical();
 }
 
 } // namespace

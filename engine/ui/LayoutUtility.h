@@ -11,6 +11,8 @@ public:
     static float GetMinSize(const RectTransform* rect, int axis);
     static float GetPreferredSize(const RectTransform* rect, int axis); // never below the min size
     static float GetFlexibleSize(const RectTransform* rect, int axis);
+    // All three at once (one pass over the object's components).
+    static void GetSizes(const RectTransform* rect, int axis, float& min, float& preferred, float& flexible);
     static float GetMinWidth(const RectTransform* rect) { return GetMinSize(rect, 0); }
     static float GetMinHeight(const RectTransform* rect) { return GetMinSize(rect, 1); }
     static float GetPreferredWidth(const RectTransform* rect) { return GetPreferredSize(rect, 0); }

@@ -6,6 +6,7 @@
 #include "engine/ui/ColliderMouseEvents.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/ScrollRect.h"
 #if ENGINE_UI_HAS_PHYSICS2D
 #include "engine/ui/Physics2DRaycaster.h"
@@ -52,8 +53,10 @@ void UiSystem::DetachOverlay() {
 void UiSystem::OnFrameBegin() { AttachOverlay(); }
 
 void UiSystem::OnPointerEvents() {
-    // Screen size and layouts as they are now, so pointers hit what will be drawn.
-    Canvas::ForceUpdateCanvases();
+    // Screen size as it is now, so pointers hit what will be drawn; layouts only when their
+    // structure changed since the late pass (they re-run in full there every frame).
+    Canvas::UpdateRootCanvases();
+    if (LayoutRebuilder::pending()) LayoutRebuilder::RebuildAll();
     if (EventSystem* es = EventSystem::current(); es && es->isActiveAndEnabled()) es->Process();
 #if ENGINE_UI_HAS_PHYSICS2D
     colliderMouseEvents_->Process(); // not switched by the event system
