@@ -1,6 +1,5 @@
 #include "src/foundation/BOR.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -99,7 +98,8 @@ std::size_t PackedElementSize(std::uint8_t code) {
 std::vector<std::uint8_t> BOR::Encode(const Value& o) { return BOR().EncodeValue(o); }
 
 std::vector<std::uint8_t> BOR::EncodeValue(const Value& o) {
-    resetRing();
+    strings.reset();
+    path.clear();
     data.clear();
     data.reserve(FirstBufferSize);
     data.push_back(0x00);
@@ -132,27 +132,11 @@ void BOR::writeHead(std::uint8_t major, std::uint64_t argument) {
     }
 }
 
-void BOR::resetRing() {
-    // A message starts with an empty ring, also when an object is used again.
-    for (auto& slot : stringRef) slot.clear();
-    stringRefIndex = 0;
-    openContainers.clear();
-}
-
-void BOR::enterRing(const std::u16string& s) {
-    stringRef[static_cast<std::size_t>(stringRefIndex)] = s;
-    stringRefIndex = (stringRefIndex + 1) & 0xFF;
-}
-
 void BOR::writeString(const std::u16string& s) {
     if (TakesPartInRing(s)) {
-        for (int distance = 1; distance <= 255; ++distance) {
-            const std::u16string& entry = stringRef[static_cast<std::size_t>((stringRefIndex - distance) & 0xFF)];
-            if (entry.empty()) break;
-            if (entry == s) {
-                writeHead(MajorReference, static_cast<std::uint64_t>(distance));
-                return;
-            }
+        if (const int distance = strings.find(s)) {
+            writeHead(MajorReference, static_cast<std::uint64_t>(distance));
+            return;
         }
     }
     if (IsAscii(s)) {
@@ -178,7 +162,7 @@ void BOR::writeString(const std::u16string& s) {
         }
         AppendUtf8PerUnit(data, s);
     }
-    if (TakesPartInRing(s)) enterRing(s);
+    if (TakesPartInRing(s)) strings.enter(s);
 }
 
 void BOR::writeArrayCount(std::size_t count) {
@@ -267,13 +251,6 @@ void BOR::writePackedArray(const Array& array) {
     }
 }
 
-void BOR::enterContainer(const void* container, int depth) {
-    if (depth >= MaxNesting)
-        throw EncodeError("BOR: nesting deeper than " + std::to_string(MaxNesting) + " levels");
-    if (std::find(openContainers.begin(), openContainers.end(), container) != openContainers.end())
-        throw EncodeError("BOR: a table or list contains itself");
-}
-
 void BOR::writeValue(const Value& v, int depth) {
     switch (v.kind()) {
     case Value::Kind::String: writeString(v.string()); return;
@@ -290,23 +267,19 @@ void BOR::writeValue(const Value& v, int depth) {
         return;
     case Value::Kind::Table: {
         const Table& table = v.table();
-        enterContainer(&table, depth);
-        openContainers.push_back(&table);
+        ContainerPath::Entry entry(path, &table, depth);
         writeHead(MajorTable, table.size());
         for (const auto& [key, value] : table) {
             writeValue(key, depth + 1);
             writeValue(value, depth + 1);
         }
-        openContainers.pop_back();
         return;
     }
     case Value::Kind::List: {
         const List& list = v.list();
-        enterContainer(&list, depth);
-        openContainers.push_back(&list);
+        ContainerPath::Entry entry(path, &list, depth);
         writeHead(MajorList, list.size());
         for (const Value& item : list) writeValue(item, depth + 1);
-        openContainers.pop_back();
         return;
     }
     case Value::Kind::Vector2: {
@@ -350,7 +323,7 @@ void BOR::writeValue(const Value& v, int depth) {
         const Array& array = v.array();
         if (array.rank() == 1 && array.elementType.kind == Value::Kind::String) {
             // String arrays go as lists of strings and are read back as lists, so they nest like lists.
-            enterContainer(&array, depth);
+            ContainerPath::Entry entry(path, &array, depth);
             writeHead(MajorList, array.items.size());
             for (const Value& item : array.items) {
                 if (item.isNull()) data.push_back(CodeNull);
@@ -377,7 +350,7 @@ void BOR::writeValue(const Value& v, int depth) {
 Value BOR::Decode(std::span<const std::uint8_t> data) { return BOR().DecodeValue(data); }
 
 Value BOR::DecodeValue(std::span<const std::uint8_t> input) {
-    resetRing();
+    strings.reset();
     if (input.empty()) return Value();
     DecodeCursor in(input, 1, "BOR");
     return readValue(in, 0);
@@ -422,11 +395,11 @@ Value BOR::readValue(DecodeCursor& in, int depth) {
         } else if (!DecodeUtf8Units(bytes.data(), bytes.size(), s)) {
             in.fail("malformed UTF-8 in a string");
         }
-        if (TakesPartInRing(s)) enterRing(s);
+        if (TakesPartInRing(s)) strings.enter(s);
         return Value(std::move(s));
     }
     case MajorReference: {
-        const std::u16string& entry = stringRef[static_cast<std::size_t>((stringRefIndex - static_cast<int>(argument & 0xFF)) & 0xFF)];
+        const std::u16string& entry = strings.at(static_cast<int>(argument & 0xFF));
         if (entry.empty()) return Value();
         return Value(entry);
     }

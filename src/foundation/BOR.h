@@ -9,7 +9,6 @@
 // for what the format cannot hold (dates outside the 32-bit range, huge packed arrays, cycles, nesting
 // deeper than the decoder accepts) instead of writing a message the peer would misread.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -17,6 +16,8 @@
 #include <vector>
 
 #include "src/foundation/CodecError.h"
+#include "src/foundation/ContainerPath.h"
+#include "src/foundation/StringRing.h"
 #include "src/foundation/Value.h"
 
 class DecodeCursor;
@@ -43,9 +44,6 @@ private:
     void writePackedArray(const Array& array);
     void writeFloat(float f);
     void writeLittleEndian(std::uint64_t value, int bytes);
-    void resetRing();
-    void enterRing(const std::u16string& s);
-    void enterContainer(const void* container, int depth);
 
     Value readValue(DecodeCursor& in, int depth);
     Value readSingleByteCode(DecodeCursor& in, std::uint8_t code);
@@ -54,7 +52,6 @@ private:
     static std::size_t readArrayCount(DecodeCursor& in);
 
     std::vector<std::uint8_t> data;
-    std::array<std::u16string, 256> stringRef;  // empty = free slot (ring strings have 2 to 63 units)
-    int stringRefIndex = 0;
-    std::vector<const void*> openContainers;  // encoder: containers on the current path
+    StringRing strings;  // strings of 2 to 63 units written or read in full
+    ContainerPath path{"BOR", MaxNesting};  // encoder: tables and lists being written
 };

@@ -74,7 +74,8 @@ std::vector<std::uint8_t> CBOR::Encode(const Value& o, bool stringReferences) {
 }
 
 std::vector<std::uint8_t> CBOR::EncodeValue(const Value& o) {
-    resetRing();
+    strings.reset();
+    path.clear();
     data.clear();
     data.reserve(FirstBufferSize);
     writeValue(o, 0);
@@ -103,18 +104,6 @@ void CBOR::writeHead(std::uint8_t major, std::uint64_t argument) {
     for (int i = bytes - 1; i >= 0; --i) data.push_back(static_cast<std::uint8_t>(argument >> (8 * i)));
 }
 
-void CBOR::resetRing() {
-    // A message starts with an empty ring, also when an object is used again.
-    for (auto& slot : stringRef) slot.clear();
-    stringRefIndex = 0;
-    openContainers.clear();
-}
-
-void CBOR::enterRing(const std::u16string& s) {
-    stringRef[static_cast<std::size_t>(stringRefIndex)] = s;
-    stringRefIndex = (stringRefIndex + 1) & 0xFF;
-}
-
 void CBOR::writeString(const std::u16string& s) {
     if (!IsAscii(s)) {
         std::vector<std::uint8_t> utf8;
@@ -125,30 +114,19 @@ void CBOR::writeString(const std::u16string& s) {
     }
     const bool ring = stringReferences && TakesPartInRing(s);
     if (ring) {
-        for (int distance = 1; distance <= 255; ++distance) {
-            const std::u16string& entry = stringRef[static_cast<std::size_t>((stringRefIndex - distance) & 0xFF)];
-            if (entry.empty()) break;
-            if (entry == s) {
-                if (distance < ShortReferenceLimit) {
-                    data.push_back(static_cast<std::uint8_t>(ReferenceBase + distance));
-                } else {
-                    data.push_back(LongReference);
-                    data.push_back(static_cast<std::uint8_t>(distance));
-                }
-                return;
+        if (const int distance = strings.find(s)) {
+            if (distance < ShortReferenceLimit) {
+                data.push_back(static_cast<std::uint8_t>(ReferenceBase + distance));
+            } else {
+                data.push_back(LongReference);
+                data.push_back(static_cast<std::uint8_t>(distance));
             }
+            return;
         }
     }
     writeHead(MajorBytes, s.size());
     for (char16_t unit : s) data.push_back(static_cast<std::uint8_t>(unit));
-    if (ring) enterRing(s);
-}
-
-void CBOR::enterContainer(const void* container, int depth) {
-    if (depth >= MaxNesting)
-        throw EncodeError("CBOR: nesting deeper than " + std::to_string(MaxNesting) + " levels");
-    if (std::find(openContainers.begin(), openContainers.end(), container) != openContainers.end())
-        throw EncodeError("CBOR: a table or list contains itself");
+    if (ring) strings.enter(s);
 }
 
 void CBOR::writeValue(const Value& v, int depth) {
@@ -171,23 +149,19 @@ void CBOR::writeValue(const Value& v, int depth) {
     }
     case Value::Kind::List: {
         const List& list = v.list();
-        enterContainer(&list, depth);
-        openContainers.push_back(&list);
+        ContainerPath::Entry entry(path, &list, depth);
         writeHead(MajorList, list.size());
         for (const Value& item : list) writeValue(item, depth + 1);
-        openContainers.pop_back();
         return;
     }
     case Value::Kind::Table: {
         const Table& table = v.table();
-        enterContainer(&table, depth);
-        openContainers.push_back(&table);
+        ContainerPath::Entry entry(path, &table, depth);
         writeHead(MajorTable, table.size());
         for (const auto& [key, value] : table) {
             writeValue(key, depth + 1);
             writeValue(value, depth + 1);
         }
-        openContainers.pop_back();
         return;
     }
     default:
@@ -202,26 +176,30 @@ void CBOR::writeValue(const Value& v, int depth) {
 Value CBOR::Decode(std::span<const std::uint8_t> data) { return CBOR().DecodeValue(data); }
 
 Value CBOR::DecodeValue(std::span<const std::uint8_t> input) {
-    resetRing();
+    strings.reset();
     if (input.empty()) return Value();
     DecodeCursor in(input, 0, "CBOR");
     return readValue(in, 0);
 }
 
-Value CBOR::readReference(int distance) const {
-    const std::u16string& entry = stringRef[static_cast<std::size_t>((stringRefIndex - distance) & 0xFF)];
+namespace {
+
+Value RingEntry(const StringRing& strings, int distance) {
+    const std::u16string& entry = strings.at(distance);
     if (entry.empty()) return Value();
     return Value(entry);
 }
 
+} // namespace
+
 Value CBOR::readSimple(DecodeCursor& in, std::uint8_t head) {
-    if (head >= ReferenceBase && head < ReferenceBase + ShortReferenceLimit) return readReference(head - ReferenceBase);
+    if (head >= ReferenceBase && head < ReferenceBase + ShortReferenceLimit) return RingEntry(strings, head - ReferenceBase);
     switch (head) {
     case False: return Value(false);
     case True: return Value(true);
     case LongReference:
         if (in.atEnd()) return Value();
-        return readReference(in.byte());
+        return RingEntry(strings, in.byte());
     case Half: return Value(HalfToFloat(static_cast<std::uint16_t>(in.bigEndian(2))));
     case Single: return Value(std::bit_cast<float>(static_cast<std::uint32_t>(in.bigEndian(4))));
     case Double: return Value(std::bit_cast<double>(in.bigEndian(8)));
@@ -260,7 +238,7 @@ Value CBOR::readValue(DecodeCursor& in, int depth) {
         }
         if (major == MajorBytes) {
             std::u16string s = AsciiString(in, bytes);
-            if (TakesPartInRing(s)) enterRing(s);
+            if (TakesPartInRing(s)) strings.enter(s);
             return Value(std::move(s));
         }
         std::u16string s;

@@ -8,7 +8,6 @@
 // MaxNesting, non-string table keys and malformed UTF-8 raise a DecodeError. Encoding raises an
 // EncodeError for cycles and nesting the decoder would refuse.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -16,6 +15,8 @@
 #include <vector>
 
 #include "src/foundation/CodecError.h"
+#include "src/foundation/ContainerPath.h"
+#include "src/foundation/StringRing.h"
 #include "src/foundation/Value.h"
 
 class DecodeCursor;
@@ -40,16 +41,11 @@ private:
     void writeValue(const Value& v, int depth);
     void writeHead(std::uint8_t major, std::uint64_t argument);
     void writeString(const std::u16string& s);
-    void resetRing();
-    void enterRing(const std::u16string& s);
-    void enterContainer(const void* container, int depth);
 
     Value readValue(DecodeCursor& in, int depth);
     Value readSimple(DecodeCursor& in, std::uint8_t head);
-    Value readReference(int distance) const;
 
     std::vector<std::uint8_t> data;
-    std::array<std::u16string, 256> stringRef;  // empty = free slot (ring strings have 2 to 63 characters)
-    int stringRefIndex = 0;
-    std::vector<const void*> openContainers;  // encoder: containers on the current path
+    StringRing strings;  // ASCII strings of 2 to 63 characters
+    ContainerPath path{"CBOR", MaxNesting};  // encoder: tables and lists being written
 };

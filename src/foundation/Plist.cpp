@@ -41,8 +41,8 @@ bool IsByteArray(const Value& v) {
 std::vector<std::uint8_t> Plist::Encode(const Value& o) { return Plist(o).data; }
 
 Plist::Plist(const Value& o) {
-    std::vector<const void*> open;
-    countObjects(o, 0, open);  // counts into `offset`, which then numbers the objects written
+    ContainerPath path("Plist", MaxNesting);
+    countObjects(o, 0, path);  // counts into `offset`, which then numbers the objects written
     const auto objectCount = static_cast<std::size_t>(offset);
     offset = 0;
     if (objectCount < 256) refSize = 0;
@@ -70,7 +70,7 @@ Plist::Plist(const Value& o) {
 
 // First pass: one object per value and per table key, the string bytes, and the checks that
 // must fail before anything is written.
-void Plist::countObjects(const Value& v, int depth, std::vector<const void*>& open) {
+void Plist::countObjects(const Value& v, int depth, ContainerPath& path) {
     ++offset;
     switch (v.kind()) {
     case Value::Kind::Null:
@@ -93,23 +93,18 @@ void Plist::countObjects(const Value& v, int depth, std::vector<const void*>& op
     case Value::Kind::List:
     case Value::Kind::Table: {
         const void* container = v.is<ListPtr>() ? static_cast<const void*>(&v.list()) : &v.table();
-        if (depth >= MaxNesting)
-            throw EncodeError("Plist: nesting deeper than " + std::to_string(MaxNesting) + " levels");
-        if (std::find(open.begin(), open.end(), container) != open.end())
-            throw EncodeError("Plist: a table or list contains itself");
-        open.push_back(container);
+        ContainerPath::Entry entry(path, container, depth);
         if (v.is<ListPtr>()) {
-            for (const Value& item : v.list()) countObjects(item, depth + 1, open);
+            for (const Value& item : v.list()) countObjects(item, depth + 1, path);
         } else {
             for (const auto& [key, value] : v.table()) {
                 if (!key.is<std::u16string>())
                     throw EncodeError(std::string("Plist: table key of kind ") + Value::KindName(key.kind()) +
                                       " is not a string");
-                countObjects(key, depth + 1, open);
-                countObjects(value, depth + 1, open);
+                countObjects(key, depth + 1, path);
+                countObjects(value, depth + 1, path);
             }
         }
-        open.pop_back();
         return;
     }
     default: break;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "src/foundation/CodecError.h"
+#include "src/foundation/ContainerPath.h"
 #include "src/foundation/Value.h"
 
 class DecodeCursor;
@@ -70,7 +71,7 @@ public:
 
 private:
     // Encoding
-    void countObjects(const Value& v, int depth, std::vector<const void*>& open);
+    void countObjects(const Value& v, int depth, ContainerPath& path);
     std::int32_t writeObject(const Value& v);
     std::int32_t writeString(const std::u16string& s);
     void writeIntObject(std::uint8_t markerBase, std::size_t count);

@@ -11,24 +11,12 @@
 #include "src/foundation/BinMsg.h"
 #include "src/foundation/CBOR.h"
 #include "src/foundation/Plist.h"
+#include "tests/foundation/support/CodecValues.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
-
-Value ListOf(std::initializer_list<Value> items) { return Value(std::make_shared<List>(items)); }
-
-Value TableOf(std::initializer_list<std::pair<Value, Value>> entries) {
-    auto table = std::make_shared<Table>();
-    for (const auto& [k, v] : entries) table->set(k, v);
-    return Value(table);
-}
-
-template <class T>
-Value ArrayOf(Value::Kind kind, std::vector<T> items) {
-    return Value(Array::Make(TypeDesc::Of(kind), std::vector<Value>(items.begin(), items.end())));
-}
+using namespace codec_values;
 
 void Write(const fs::path& folder, const std::string& name, const Bytes& bytes) {
     fs::create_directories(folder);

@@ -5,42 +5,17 @@
 #include <random>
 
 #include "src/foundation/CodecDates.h"
+#include "tests/foundation/support/CodecValues.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes B(std::initializer_list<int> bytes) {
-    Bytes out;
-    for (int b : bytes) out.push_back(static_cast<std::uint8_t>(b));
-    return out;
-}
+using namespace codec_values;
 
 // The message for a value: the leading 0x00, then the value's bytes.
 Bytes M(std::initializer_list<int> bytes) {
     Bytes out{0x00};
     for (int b : bytes) out.push_back(static_cast<std::uint8_t>(b));
     return out;
-}
-
-Value ListOf(std::initializer_list<Value> items) { return Value(std::make_shared<List>(items)); }
-
-Value TableOf(std::initializer_list<std::pair<Value, Value>> entries) {
-    auto table = std::make_shared<Table>();
-    for (const auto& [k, v] : entries) table->set(k, v);
-    return Value(table);
-}
-
-template <class T>
-Value ArrayOf(Value::Kind kind, std::vector<T> items) {
-    std::vector<Value> values(items.begin(), items.end());
-    return Value(Array::Make(TypeDesc::Of(kind), std::move(values)));
-}
-
-Value ByteArray(std::size_t n) {
-    std::vector<Value> values;
-    for (std::size_t i = 0; i < n; ++i) values.emplace_back(static_cast<std::uint8_t>(i));
-    return Value(Array::Make(TypeDesc::Of(Value::Kind::Byte), std::move(values)));
 }
 
 struct EncodeCase {

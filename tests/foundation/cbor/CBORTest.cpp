@@ -6,23 +6,11 @@
 #include <limits>
 #include <random>
 
+#include "tests/foundation/support/CodecValues.h"
+
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes B(std::initializer_list<int> bytes) {
-    Bytes out;
-    for (int b : bytes) out.push_back(static_cast<std::uint8_t>(b));
-    return out;
-}
-
-Value ListOf(std::initializer_list<Value> items) { return Value(std::make_shared<List>(items)); }
-
-Value TableOf(std::initializer_list<std::pair<Value, Value>> entries) {
-    auto table = std::make_shared<Table>();
-    for (const auto& [k, v] : entries) table->set(k, v);
-    return Value(table);
-}
+using namespace codec_values;
 
 std::u16string Numbered(int i) { return u"s" + std::u16string(1, static_cast<char16_t>(u'A' + i)); }
 

@@ -5,30 +5,11 @@
 #include <random>
 
 #include "src/foundation/CodecDates.h"
+#include "tests/foundation/support/CodecValues.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes B(std::initializer_list<int> bytes) {
-    Bytes out;
-    for (int b : bytes) out.push_back(static_cast<std::uint8_t>(b));
-    return out;
-}
-
-Value ListOf(std::initializer_list<Value> items) { return Value(std::make_shared<List>(items)); }
-
-Value TableOf(std::initializer_list<std::pair<Value, Value>> entries) {
-    auto table = std::make_shared<Table>();
-    for (const auto& [k, v] : entries) table->set(k, v);
-    return Value(table);
-}
-
-Value Blob(std::size_t n) {
-    std::vector<Value> items;
-    for (std::size_t i = 0; i < n; ++i) items.emplace_back(static_cast<std::uint8_t>(i));
-    return Value(Array::Make(TypeDesc::Of(Value::Kind::Byte), std::move(items)));
-}
+using namespace codec_values;
 
 // A whole file from its object bodies: header, objects, one-byte offset table, trailer.
 Bytes File(const std::vector<Bytes>& objects, int root, int refSize = 1) {
@@ -83,7 +64,7 @@ TEST(PlistEncode, ObjectBytes) {
         {Value(u"ab"), B({0x52, 'a', 'b'})},
         {Value(u"\u00e9"), B({0x61, 0x00, 0xE9})},
         {Value(std::u16string(15, u'x')), [] { Bytes b = B({0x5F, 0x10, 15}); b.insert(b.end(), 15, 'x'); return b; }()},
-        {Blob(3), B({0x43, 0, 1, 2})},
+        {ByteArray(3), B({0x43, 0, 1, 2})},
         {Value(), B({0x00})},
     };
     for (const auto& [value, object] : cases) {
@@ -184,7 +165,7 @@ TEST(PlistDecode, DateComesBackAsLocalTime) {
 
 TEST(PlistDecode, TypedReads) {
     const Value tree = TableOf({{u"n", 7}, {u"r", 2.9}, {u"neg", -2.9}, {u"s", u"text"}, {u"yes", true},
-                                {u"blob", Blob(4)}, {u"list", ListOf({1, 2})}, {u"inner", TableOf({{u"x", 1}})},
+                                {u"blob", ByteArray(4)}, {u"list", ListOf({1, 2})}, {u"inner", TableOf({{u"x", 1}})},
                                 {u"when", Value(DateTime::FromParts(2010, 1, 1, 0, 0, 0, DateTimeKind::Utc).ToLocalTime())}});
     const Bytes file = Plist::Encode(tree);
     Plist reader{std::span<const std::uint8_t>(file)};
@@ -269,7 +250,7 @@ TEST(PlistRoundTrip, DeepMixedTrees) {
         case 2: return Value(static_cast<double>(rng()) / 7.0);
         case 3: return Value(DateTime(CodecDates::Epoch2001Ticks + (static_cast<std::int64_t>(rng() % 2000000) - 1000000) * 1000 *
                                                                         DateTime::TicksPerSecond, DateTimeKind::Utc).ToLocalTime());
-        case 4: return Blob(static_cast<std::size_t>(next(20)));
+        case 4: return ByteArray(static_cast<std::size_t>(next(20)));
         case 5:
         case 6:
         case 7: return Value(words[next(6)]);
@@ -299,7 +280,7 @@ TEST(PlistRoundTrip, DeepMixedTrees) {
 }
 
 TEST(PlistDecode, EveryTruncationFails) {
-    const Bytes file = Plist::Encode(TableOf({{u"a", ListOf({1, u"x", 2.5})}, {u"b", Blob(3)}}));
+    const Bytes file = Plist::Encode(TableOf({{u"a", ListOf({1, u"x", 2.5})}, {u"b", ByteArray(3)}}));
     for (std::size_t size = 33; size < file.size(); ++size) {
         const Bytes cut(file.begin(), file.begin() + static_cast<long>(size));
         EXPECT_THROW(Plist::Decode(cut), DecodeError) << size;
