@@ -69,16 +69,62 @@ std::uint8_t ColorByte(float c) {
     return static_cast<std::uint8_t>(static_cast<std::int32_t>(scaled) & 0xFF);
 }
 
-struct U16ViewHash {
-    std::size_t operator()(std::u16string_view s) const noexcept {
-        // FNV-1a over the code units: keys are short, this beats a general byte hash here.
-        std::size_t h = 1469598103934665603ULL;
+// The encoder's string table: short strings already written, by number. Open addressing over views
+// into the strings of the tree being encoded (they outlive the encoder).
+class StringNumbers {
+public:
+    StringNumbers() : slots_(256) {}
+
+    static std::uint64_t Hash(std::u16string_view s) {
+        std::uint64_t h = 1469598103934665603ULL;  // FNV-1a over the code units
         for (char16_t c : s) {
-            h ^= static_cast<std::size_t>(c);
+            h ^= static_cast<std::uint64_t>(c);
             h *= 1099511628211ULL;
         }
         return h;
     }
+
+    // The string's number, or -1.
+    std::int32_t Find(std::u16string_view s, std::uint64_t hash) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots_[i];
+            if (slot.number < 0) return -1;
+            if (slot.hash == hash && slot.size == s.size() && std::u16string_view(slot.data, slot.size) == s)
+                return slot.number;
+        }
+    }
+
+    void Insert(std::u16string_view s, std::uint64_t hash, std::int32_t number) {
+        if ((count_ + 1) * 2 > slots_.size()) Grow();
+        Place(Slot{s.data(), static_cast<std::uint32_t>(s.size()), number, hash});
+        ++count_;
+    }
+
+private:
+    struct Slot {
+        const char16_t* data = nullptr;
+        std::uint32_t size = 0;
+        std::int32_t number = -1;
+        std::uint64_t hash = 0;
+    };
+
+    void Place(const Slot& slot) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = slot.hash & mask;
+        while (slots_[i].number >= 0) i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
+
+    void Grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (const Slot& slot : old)
+            if (slot.number >= 0) Place(slot);
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -88,7 +134,6 @@ public:
         const std::size_t first = estimate <= 256 ? 512 : static_cast<std::size_t>(estimate) + 256;
         buf_.resize(first);
         pos_ = 6;
-        usedStrings_.reserve(128);
     }
 
     std::vector<std::uint8_t> Finish(const Value& root) {
@@ -171,10 +216,11 @@ private:
 
     void String(const std::u16string& s) {
         const std::size_t n = s.size();
-        if (n >= 1 && n <= 255) {
-            auto it = usedStrings_.find(std::u16string_view(s));
-            if (it != usedStrings_.end()) {
-                const std::int32_t number = it->second;
+        const bool shortString = n >= 1 && n <= 255;
+        const std::uint64_t hash = shortString ? StringNumbers::Hash(s) : 0;
+        if (shortString) {
+            const std::int32_t number = usedStrings_.Find(s, hash);
+            if (number >= 0) {
                 Room(3);
                 if (number <= 1023) {
                     buf_[pos_++] = static_cast<std::uint8_t>(TStringRefShort + (number >> 8));
@@ -210,7 +256,7 @@ private:
             }
         }
         pos_ = static_cast<std::size_t>(out - buf_.data());
-        if (n >= 1 && n <= 255 && stringCounter_ < 65536) usedStrings_.emplace(std::u16string_view(s), stringCounter_++);
+        if (shortString && stringCounter_ < 65536) usedStrings_.Insert(s, hash, stringCounter_++);
     }
 
     void Color(const engine::Color& c) {
@@ -509,7 +555,7 @@ private:
     std::size_t pos_ = 0;
     std::int32_t stringCounter_ = 0;
     std::int32_t objectCounter_ = 0;
-    std::unordered_map<std::u16string_view, std::int32_t, U16ViewHash> usedStrings_;
+    StringNumbers usedStrings_;
     std::unique_ptr<std::unordered_map<const ClassObject*, std::int32_t>> usedObjects_;
     std::unordered_set<const ClassObject*> openObjects_;
     std::deque<Value> fieldValues_;

@@ -228,6 +228,13 @@ bool TypeDesc::operator==(const TypeDesc& o) const {
 
 long Table::findIndex(const Value& key) const {
     if (slots_.empty()) {
+        if (const auto* ks = key.tryGet<std::u16string>()) {  // the usual key kind, compared directly
+            for (std::size_t i = 0; i < entries_.size(); ++i) {
+                const auto* es = entries_[i].first.tryGet<std::u16string>();
+                if (es && *es == *ks) return static_cast<long>(i);
+            }
+            return -1;
+        }
         for (std::size_t i = 0; i < entries_.size(); ++i)
             if (entries_[i].first == key) return static_cast<long>(i);
         return -1;
