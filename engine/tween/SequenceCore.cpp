@@ -149,7 +149,7 @@ bool SequenceCore::CallbackOwnerGone() const {
 
 void SequenceCore::Goto(double e, bool forward) {
     if (dead()) return;
-    if (!OwnersAlive() || CallbackOwnerGone()) {
+    if (!Alive()) {
         KillSilently();
         return;
     }

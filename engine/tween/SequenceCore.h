@@ -24,6 +24,7 @@ public:
     bool AppendInterval(float seconds);
     bool AppendCallback(Callback callback);
 
+    bool Alive() const override { return OwnersAlive() && !CallbackOwnerGone(); }
     void Goto(double e, bool forward) override;
     void ApplyStart() override;
     void RewindForCycle() override;

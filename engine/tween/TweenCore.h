@@ -92,9 +92,15 @@ public:
 
     // False when the target or a callback owner was destroyed.
     bool OwnersAlive() const;
+    // OwnersAlive, and for a sequence also the owners of its placed callbacks.
+    virtual bool Alive() const { return OwnersAlive(); }
     // The outermost sequence holding this tween (itself when free).
     const TweenCore* root() const;
-    bool active() const { return !root()->killed; }
+    // Not killed, and nothing it depends on was destroyed (it would die at its next update).
+    bool active() const {
+        const TweenCore* r = root();
+        return !r->killed && r->Alive();
+    }
     // Killed itself, or inside a sequence that was killed (by a callback in the middle of a render).
     bool dead() const { return killed || (parent && root()->killed); }
 

@@ -25,7 +25,7 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
             continue;
         }
         if (tween->paused) continue;
-        if (!tween->OwnersAlive()) {
+        if (!tween->Alive()) {
             tween->killed = true;
             removals = true;
             continue;

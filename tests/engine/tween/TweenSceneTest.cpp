@@ -79,6 +79,7 @@ TEST_F(TweenSceneTest, DestroyedTargetKillsTheTweenSilently) {
     const int updatesBefore = updates;
     Object::Destroy(t->gameObject());
     StepFrame(); // destroy carried out at the end of this frame; the tween still ran in it
+    EXPECT_FALSE(tw.IsActive()); // already, before the next tween phase
     StepSeconds(1.0f);
     EXPECT_FALSE(tw.IsActive());
     EXPECT_EQ(completes, 0);
