@@ -41,6 +41,16 @@ Event<const std::string&, const std::string&, LogType>& Debug::logMessageReceive
     return event;
 }
 
+EventToken Debug::Subscribe(std::function<void(const std::string&, const std::string&, LogType)> handler) {
+    std::lock_guard lock(LogMutex());
+    return logMessageReceived().Add(std::move(handler));
+}
+
+void Debug::Unsubscribe(EventToken token) {
+    std::lock_guard lock(LogMutex());
+    logMessageReceived().Remove(token);
+}
+
 void Debug::SetEchoLevel(LogType minimum) { g_echoLevel = Severity(minimum); }
 void Debug::SetEcho(bool on) { g_echo = on; }
 

@@ -2,6 +2,7 @@
 // Engine log with levels and subscribers.
 
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,9 @@ public:
     // Every message as (text, stack trace - possibly empty -, type). Thread-safe to log from
     // any thread; subscribers run on the logging thread.
     static Event<const std::string&, const std::string&, LogType>& logMessageReceived();
+    // Same subscription, safe while other threads log.
+    static EventToken Subscribe(std::function<void(const std::string&, const std::string&, LogType)> handler);
+    static void Unsubscribe(EventToken token);
 
     // Messages below this level are not echoed to stderr (subscribers still get them).
     // Order of severity: Log < Warning < Error/Assert/Exception.

@@ -1,6 +1,7 @@
 #pragma once
 // Records every engine log message while alive.
 
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,7 @@ public:
 
 private:
     std::vector<Entry> entries_;
+    mutable std::mutex mutex_; // workers may log
     EventToken token_ = 0;
 };
 
