@@ -5,7 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/deps.sh
 
+# One compile job per core, but no more than the free memory carries (about 1.5 GB each).
 jobs=$(nproc)
+mem_jobs=$(awk '/MemAvailable/ {print int($2 / 1500000)}' /proc/meminfo 2>/dev/null || echo "$jobs")
+[ "$mem_jobs" -lt "$jobs" ] && jobs=$mem_jobs
+[ "$jobs" -lt 1 ] && jobs=1
 status=0
 
 run_suite() {
