@@ -316,18 +316,26 @@ void EventSystem::HandlePointerExitAndEnter(PointerEventData& data, GameObject* 
     if (data.pointerEnter.get() == newEnter) return;
 
     GameObject* commonRoot = FindCommonRoot(data.pointerEnter.get(), newEnter);
-    if (GameObject* old = data.pointerEnter.get()) {
-        for (Transform* t = old->transform(); t; t = t->parent()) {
-            GameObject* go = t->gameObject();
-            if (go == commonRoot) break;
-            ExecuteEvents::Execute(go, data, PointerEvent::Exit);
-            std::erase_if(data.hovered, [&](const Ref<GameObject>& r) { return !r || r.get() == go; });
+    // The chains are taken before any handler runs: handlers may reparent or destroy objects.
+    auto chain = [commonRoot](GameObject* from) {
+        std::vector<Ref<GameObject>> out;
+        for (Transform* t = from ? from->transform() : nullptr; t; t = t->parent()) {
+            if (t->gameObject() == commonRoot) break;
+            out.emplace_back(t->gameObject());
         }
+        return out;
+    };
+    const std::vector<Ref<GameObject>> leaving = chain(data.pointerEnter.get());
+    const std::vector<Ref<GameObject>> entering = chain(newEnter);
+    for (const Ref<GameObject>& r : leaving) {
+        GameObject* go = r.get();
+        ExecuteEvents::Execute(go, data, PointerEvent::Exit);
+        std::erase_if(data.hovered, [&](const Ref<GameObject>& h) { return !h || h.get() == go; });
     }
     data.pointerEnter = newEnter;
-    for (Transform* t = newEnter->transform(); t; t = t->parent()) {
-        GameObject* go = t->gameObject();
-        if (go == commonRoot) break;
+    for (const Ref<GameObject>& r : entering) {
+        GameObject* go = r.get();
+        if (!go) continue;
         ExecuteEvents::Execute(go, data, PointerEvent::Enter);
         if (!Contains(data.hovered, go)) data.hovered.emplace_back(go);
     }

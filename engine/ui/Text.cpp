@@ -55,7 +55,7 @@ void Text::SetFont(Font* font) { font_ = font; }
 TextStyle Text::StyleAt(int pixelSize, bool bold, bool italic, int wrapWidth) const {
     TextStyle style;
     if (Font* f = font()) style.fontPath = f->path;
-    style.pixelSize = std::max(1, pixelSize);
+    style.pixelSize = std::clamp(pixelSize, 1, 1000); // a content typo must not ask for a giant texture
     style.bold = bold;
     style.italic = italic;
     style.wrapWidth = std::max(0, wrapWidth);
