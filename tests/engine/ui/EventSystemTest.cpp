@@ -226,6 +226,23 @@ TEST_F(EventSystemTest, EnterAndExitFollowTheFingerThroughTheHierarchy) {
     EXPECT_THAT(EventLog(), ElementsAre("Child:enter", "Parent:enter", "Child:exit", "Parent:exit"));
 }
 
+TEST_F(EventSystemTest, EnterHandlerDestroyingItsParentIsSafe) {
+    struct Demolisher : public Behaviour {
+        void OnPointerEnter(PointerEventData&) override {
+            LogEvent(this, "enter");
+            DestroyImmediate(transform()->parent()->gameObject());
+        }
+    };
+    Image* parent = MakeImage("Parent", canvas->transform(), {200, 200}, {200, 200});
+    parent->gameObject()->AddComponent<HoverRecorder>();
+    Image* child = MakeImage("Child", parent->transform(), {100, 100}, {60, 60});
+    child->gameObject()->AddComponent<Demolisher>();
+    Press({200, 200});
+    Move({210, 200});
+    Release({210, 200});
+    EXPECT_THAT(EventLog(), ElementsAre("Child:enter"));
+}
+
 TEST_F(EventSystemTest, PressSelectsTheButtonAndPressingElsewhereDeselects) {
     Image* image = MakeImage("Button", canvas->transform(), {100, 100}, {50, 50});
     image->gameObject()->AddComponent<Button>();
