@@ -141,6 +141,12 @@ void Runtime::Impl::CarryOutLoad(detail::LoadRequest& request) {
         for (GameObject* go : roots)
             if (go->alive()) WakeTree(go);
     }
+    // Objects the builder moved to the kept set were built without callbacks too.
+    if (auto* kept = FindScene(keptScene)) {
+        std::vector<GameObject*> roots = kept->roots;
+        for (GameObject* go : roots)
+            if (go->alive()) WakeTree(go);
+    }
     if (activeScene == handle) activeSceneChanged.Raise(oldActive, Scene{handle});
     sceneLoaded.Raise(Scene{handle}, request.mode);
     ForSystems([&](System& sys) { sys.OnSceneLoaded(Scene{handle}); });

@@ -205,4 +205,16 @@ TEST_F(SceneLoadTest, ALoadRequestedDuringASceneSwitchRunsInTheNextFrame) {
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Second");
 }
 
+
+TEST_F(SceneLoadTest, AnObjectKeptByTheBuilderStillWakes) {
+    SceneManager::RegisterScene("Boot", [](Scene) {
+        auto* go = GameObject::Create("Services");
+        go->AddComponent<EdgeRecorder>()->label = "services";
+        DontDestroyOnLoad(go);
+    });
+    SceneManager::LoadScene("Boot");
+    StepFrame();
+    EXPECT_EQ(TakeJournal(), (Strings{"services.Awake", "services.OnEnable"}));
+}
+
 } // namespace
