@@ -54,6 +54,13 @@ std::vector<b2Vec2> Hull(std::vector<b2Vec2> pts) {
     return hull;
 }
 
+// Scale and rotation of the whole hierarchy applied to `v`, without translations: a
+// difference of two transformed points loses precision far from the origin.
+Vector3 LinearPart(const Transform* t, Vector3 v) {
+    for (; t; t = t->parent()) v = t->localRotation() * Vector3::Scale(t->localScale(), v);
+    return v;
+}
+
 float Area(const std::vector<b2Vec2>& poly) {
     float a = 0;
     for (size_t i = 0; i < poly.size(); ++i) {
@@ -74,9 +81,10 @@ bool Affine2::IsFinite() const {
            std::isfinite(ty);
 }
 
-bool Affine2::NearlyEquals(const Affine2& o, float tolerance) const {
-    return std::fabs(a - o.a) <= tolerance && std::fabs(b - o.b) <= tolerance && std::fabs(c - o.c) <= tolerance &&
-           std::fabs(d - o.d) <= tolerance && std::fabs(tx - o.tx) <= tolerance && std::fabs(ty - o.ty) <= tolerance;
+bool Affine2::NearlyEquals(const Affine2& o, float axisTolerance, float placeTolerance) const {
+    return std::fabs(a - o.a) <= axisTolerance && std::fabs(b - o.b) <= axisTolerance &&
+           std::fabs(c - o.c) <= axisTolerance && std::fabs(d - o.d) <= axisTolerance &&
+           std::fabs(tx - o.tx) <= placeTolerance && std::fabs(ty - o.ty) <= placeTolerance;
 }
 
 // ---- settings ----
@@ -266,8 +274,8 @@ void Collider2D::DestroyFixtures(PhysicsWorld2D& world) {
 Affine2 Collider2D::ComputeAffine(b2Body* body) const {
     const Transform* t = transform();
     Vector3 o = t->TransformPoint(Vector3(0, 0, 0));
-    Vector3 ex = t->TransformPoint(Vector3(1, 0, 0)) - o;
-    Vector3 ey = t->TransformPoint(Vector3(0, 1, 0)) - o;
+    Vector3 ex = LinearPart(t, Vector3(1, 0, 0));
+    Vector3 ey = LinearPart(t, Vector3(0, 1, 0));
     const b2Transform& xf = body->GetTransform();
     b2Vec2 lo = b2MulT(xf, b2Vec2(o.x, o.y));
     b2Vec2 lx = b2MulT(xf.q, b2Vec2(ex.x, ex.y));
@@ -317,7 +325,11 @@ void Collider2D::SyncWithWorld(PhysicsWorld2D& world) {
     b2Body* body = rb ? rb->box2dBody() : rt_->staticBody;
     Affine2 affine = ComputeAffine(body);
     if (!affine.IsFinite()) affine = Affine2{0, 0, 0, 0, 0, 0}; // builds nothing
-    if (body != rt_->builtOn || rt_->builtVersion != rt_->shapeVersion || !affine.NearlyEquals(rt_->builtAffine, 1e-4f)) {
+    // Far from the origin a float position carries more rounding; allow for it.
+    b2Vec2 at = body->GetPosition();
+    float placeTolerance = 1e-4f + 1e-6f * std::max(std::fabs(at.x), std::fabs(at.y));
+    if (body != rt_->builtOn || rt_->builtVersion != rt_->shapeVersion ||
+        !affine.NearlyEquals(rt_->builtAffine, 1e-4f, placeTolerance)) {
         BuildFixtures(world, body, affine);
     } else if (rt_->builtLayer != gameObject()->layer) {
         Refilter();
@@ -370,6 +382,7 @@ void Collider2D::BuildFixtures(PhysicsWorld2D& world, b2Body* body, const Affine
         }
         }
     }
+    ++rt_->builds;
     rt_->builtOn = body;
     rt_->builtAffine = toBody;
     rt_->builtVersion = rt_->shapeVersion;

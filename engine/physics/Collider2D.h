@@ -29,7 +29,7 @@ struct Affine2 {
     b2Vec2 Apply(Vector2 p) const { return Apply(b2Vec2(p.x, p.y)); }
     float MaxScale() const;
     bool Mirrors() const { return a * d - b * c < 0; }
-    bool NearlyEquals(const Affine2& o, float tolerance) const;
+    bool NearlyEquals(const Affine2& o, float axisTolerance, float placeTolerance) const;
     bool IsFinite() const;
 };
 
@@ -84,6 +84,8 @@ public:
     bool registered() const { return rt_->registered; }
     void Refilter();
     float worldZ() const;
+    // How often its fixtures were built (a moving body must not rebuild them every step).
+    unsigned fixtureBuilds() const { return rt_->builds; }
 
 protected:
     // Appends the collider's shapes; `toBody` maps points of the collider's local frame
@@ -110,6 +112,7 @@ private:
         int builtLayer = -1;
         Vector2 staticPosition;
         float staticAngle = 0;
+        unsigned builds = 0;
     };
     Affine2 ComputeAffine(b2Body* body) const;
     void BuildFixtures(PhysicsWorld2D& world, b2Body* body, const Affine2& toBody);

@@ -418,7 +418,8 @@ void Rigidbody2D::SyncFromTransform() {
     Vector3 p = t->position();
     float angle = AngleOf(t);
     Vector2 written = rt_->writtenPosition;
-    float tolerance = 1e-4f * std::max(1.0f, std::max(std::fabs(written.x), std::fabs(written.y)));
+    // Rounding through parents grows with the distance from the origin (about 10 ulps).
+    float tolerance = 1e-5f + 1e-6f * std::max(std::fabs(written.x), std::fabs(written.y));
     float turn = std::remainder(angle - rt_->writtenAngle, kTwoPi);
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) return; // nothing sane to go to
     bool moved = std::fabs(p.x - written.x) > tolerance || std::fabs(p.y - written.y) > tolerance;

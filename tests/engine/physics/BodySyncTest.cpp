@@ -53,6 +53,13 @@ TEST_F(BodySyncTest, WritingTheTransformTeleportsAndKeepsVelocity) {
     // Queries see the new place at once, before any step.
     rb->transform()->SetPosition({-5, 0, 0});
     EXPECT_EQ(Physics2D::OverlapPoint({-5, 0}), rb->GetComponent<BoxCollider2D>());
+    // Small nudges count far from the origin too.
+    rb->SetVelocity({0, 0});
+    rb->transform()->SetPosition({3000, 0, 0});
+    SimulateSteps(1);
+    rb->transform()->SetPosition({3000.05f, 0, 0});
+    SimulateSteps(1);
+    EXPECT_NEAR(rb->position().x, 3000.05f, 1e-3f);
 }
 
 TEST_F(BodySyncTest, MovingTheParentOfABodyMovesTheBody) {
@@ -100,6 +107,22 @@ TEST_F(BodySyncTest, CollidersFollowScaleAndRebuildWhenItChanges) {
     parent->transform()->SetLocalScale({1, 1, 1});
     EXPECT_FALSE(box->OverlapPoint({1.4f, 0}));
     EXPECT_TRUE(box->OverlapPoint({0.4f, 0}));
+}
+
+TEST_F(BodySyncTest, SpinningBodyFarFromTheOriginKeepsItsFixtures) {
+    Rigidbody2D* rb = MakeDynamicBox("Far", {5000, 300});
+    rb->transform()->SetLocalScale({1.5f, 0.5f, 1});
+    GameObject* part = GameObject::Create("Part", rb->transform());
+    part->transform()->SetLocalPosition({1, 0.5f, 0});
+    auto* partBox = part->AddComponent<BoxCollider2D>();
+    auto* ownBox = rb->GetComponent<BoxCollider2D>();
+    rb->SetAngularVelocity(200);
+    rb->SetVelocity({30, 0});
+    SimulateSteps(1);
+    unsigned own = ownBox->fixtureBuilds(), other = partBox->fixtureBuilds();
+    SimulateSteps(200);
+    EXPECT_EQ(ownBox->fixtureBuilds(), own);
+    EXPECT_EQ(partBox->fixtureBuilds(), other);
 }
 
 TEST_F(BodySyncTest, ZeroScaleLeavesNoShapeUntilScaledBack) {
