@@ -82,6 +82,40 @@ TEST_F(WheelCarTest, StifferSuspensionSitsHigher) {
     EXPECT_GT(stiff.body->position().y, soft.body->position().y + 0.05f);
 }
 
+TEST_F(WheelCarTest, CarFromATemplateConnectsItsOwnWheels) {
+    // Template: the car root with wheel children, joints on the root pointing at them.
+    GameObject* tpl = GameObject::CreateTemplate("CarTemplate");
+    tpl->AddComponent<BoxCollider2D>()->SetSize({3, 0.6f});
+    tpl->AddComponent<Rigidbody2D>()->SetMass(4);
+    for (float x : {1.1f, -1.1f}) {
+        GameObject* w = GameObject::Create("Wheel", tpl->transform());
+        w->transform()->SetLocalPosition({x, -0.7f, 0});
+        w->AddComponent<CircleCollider2D>()->SetRadius(0.4f);
+        w->AddComponent<Rigidbody2D>()->SetMass(0.5f);
+        auto* joint = tpl->AddComponent<WheelJoint2D>();
+        joint->SetConnectedBody(w->GetComponent<Rigidbody2D>());
+        joint->SetAnchor({x, -0.7f});
+        joint->SetSuspension({0.7f, 4.0f, 90.0f});
+        joint->SetMotor({-720, 100});
+    }
+    GameObject* a = Instantiate(tpl, Vector3(0, 1.2f, 0), Quaternion::identity());
+    GameObject* b = Instantiate(tpl, Vector3(20, 1.2f, 0), Quaternion::identity());
+    SimulateSteps(300);
+    for (GameObject* car : {a, b}) {
+        auto joints = car->GetComponents<WheelJoint2D>();
+        ASSERT_EQ(joints.size(), 2u);
+        for (WheelJoint2D* j : joints) {
+            ASSERT_NE(j->connectedBody(), nullptr);
+            EXPECT_TRUE(j->connectedBody()->transform()->IsChildOf(car->transform()));
+            EXPECT_NE(j->box2dJoint(), nullptr);
+        }
+    }
+    EXPECT_GT(a->GetComponent<Rigidbody2D>()->position().x, 3.0f);
+    EXPECT_GT(b->GetComponent<Rigidbody2D>()->position().x, 23.0f);
+    // The template itself takes no part.
+    EXPECT_EQ(tpl->GetComponent<Rigidbody2D>()->box2dBody(), nullptr);
+}
+
 TEST_F(WheelCarTest, DisabledJointLetsTheWheelGo) {
     Car car = MakeCar({0, 1.2f});
     SimulateSteps(50);
