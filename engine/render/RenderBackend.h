@@ -17,6 +17,8 @@ public:
     virtual int width() const = 0;
     virtual int height() const = 0;
     virtual bool isHeadless() const = 0;
+    // Re-reads the output size (a window may have been resized); called before each frame.
+    virtual void UpdateSize() {}
 
     virtual void BeginFrame() = 0;
     virtual void ClearRect(const PixelRect& rect, Color32 colour) = 0;

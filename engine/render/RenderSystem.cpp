@@ -115,6 +115,7 @@ void RenderSystem::RemoveOverlay(ScreenOverlay* overlay) { std::erase(overlays_,
 
 void RenderSystem::SyncScreenSize() {
     if (!backend_) return;
+    backend_->UpdateSize();
     ScreenInfo& screen = Screen::info();
     if (screen.width != backend_->width() || screen.height != backend_->height()) {
         const bool wholeSafeArea = screen.safeArea == Rect{0, 0, float(screen.width), float(screen.height)};

@@ -40,8 +40,10 @@ void SdlBackend::DropDeadTextures() {
     }
 }
 
+void SdlBackend::UpdateSize() { SDL_GetRendererOutputSize(renderer_, &width_, &height_); }
+
 void SdlBackend::BeginFrame() {
-    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    UpdateSize();
     DropDeadTextures();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

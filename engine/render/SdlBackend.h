@@ -24,6 +24,7 @@ public:
     int width() const override { return width_; }
     int height() const override { return height_; }
     bool isHeadless() const override { return false; }
+    void UpdateSize() override;
 
     void BeginFrame() override;
     void ClearRect(const PixelRect& rect, Color32 colour) override;
