@@ -172,5 +172,52 @@ TEST_F(ScrollRectTest, DisabledViewNeitherMovesNorDrags) {
     EXPECT_EQ(y(), before);
 }
 
+// A view of the kind the app shell derives: an axis that switches itself off while the
+// content fits, read by every standard path through horizontal().
+class FittingScrollRect : public ScrollRect {
+public:
+    bool horizontal() const override { return m_Horizontal && horizontalEnabled; }
+    void LateStep() override {
+        ++steps;
+        ScrollRect::LateStep();
+    }
+    bool horizontalEnabled = true;
+    int steps = 0;
+
+protected:
+    void UpdateBounds() override {
+        ScrollRect::UpdateBounds();
+        horizontalEnabled = m_ViewBounds.size().x < m_ContentBounds.size().x;
+    }
+};
+
+TEST_F(UiTest, DerivedScrollViewHooksDriveTheStandardBehaviour) {
+    MakeEventSystem();
+    Canvas* canvas = MakeCanvas();
+    Image* view = MakeImage("View", canvas->transform(), {400, 300}, {200, 200});
+    auto* scroll = view->gameObject()->AddComponent<FittingScrollRect>();
+    RectTransform* content = MakeRect("Content", view->transform(), {0, 1}, {0, 1}, {0, 0}, {150, 600}, {0, 1});
+    scroll->SetContent(content);
+    StepFrame();
+    EXPECT_FALSE(scroll->horizontal()) << "the content fits across";
+    EXPECT_GT(scroll->steps, 0);
+
+    Press({400, 300});
+    Move({380, 320});
+    Move({340, 340});
+    Release({340, 340});
+    EXPECT_EQ(content->anchoredPosition().x, 0) << "a switched-off axis does not scroll";
+    EXPECT_GT(content->anchoredPosition().y, 0);
+
+    content->SetSizeDelta({600, 600});
+    StepFrames(120);
+    ASSERT_TRUE(scroll->horizontal());
+    Press({400, 300});
+    Move({380, 300});
+    Move({340, 300});
+    EXPECT_LT(content->anchoredPosition().x, -30);
+    Release({340, 300});
+}
+
 } // namespace
 } // namespace engine::test
