@@ -12,9 +12,17 @@ namespace engine {
 AudioClip::AudioClip(std::string name, audio::PcmData pcm)
     : Object(std::move(name)), pcm_(std::make_shared<const audio::PcmData>(std::move(pcm))) {}
 
+AudioClip::AudioClip(std::string name, audio::EncodedOgg ogg)
+    : Object(std::move(name)), encoded_(std::make_shared<const audio::EncodedOgg>(std::move(ogg))) {}
+
 AudioClip* AudioClip::Decode(std::string name, std::span<const std::byte> file) {
     if (audio::LooksLikeWav(file)) return Object::New<AudioClip>(std::move(name), audio::DecodeWav(file));
-    if (audio::LooksLikeOgg(file)) return Object::New<AudioClip>(std::move(name), audio::DecodeOgg(file));
+    if (audio::LooksLikeOgg(file)) {
+        audio::EncodedOgg probe = audio::ProbeOgg(file);
+        if (static_cast<double>(probe.frames) / probe.frequency > streamAboveSeconds)
+            return Object::New<AudioClip>(std::move(name), std::move(probe));
+        return Object::New<AudioClip>(std::move(name), audio::DecodeOgg(file));
+    }
     throw audio::AudioDecodeError("not a WAVE or Ogg Vorbis file");
 }
 
@@ -45,9 +53,16 @@ AudioClip* AudioClip::Create(std::string name, int channels, int frequency, cons
 }
 
 float AudioClip::length() const {
-    return static_cast<float>(static_cast<double>(pcm_->frames()) / static_cast<double>(pcm_->frequency));
+    return static_cast<float>(static_cast<double>(samples()) / static_cast<double>(frequency()));
 }
 
-int AudioClip::samples() const { return static_cast<int>(pcm_->frames()); }
+int AudioClip::samples() const { return static_cast<int>(encoded_ ? encoded_->frames : pcm_->frames()); }
+int AudioClip::frequency() const { return encoded_ ? encoded_->frequency : pcm_->frequency; }
+int AudioClip::channels() const { return encoded_ ? encoded_->channels : pcm_->channels; }
+
+std::shared_ptr<audio::Voice> AudioClip::NewVoice() const {
+    if (encoded_) return std::make_shared<audio::Voice>(encoded_);
+    return std::make_shared<audio::Voice>(pcm_);
+}
 
 } // namespace engine

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/OggStream.h"
 #include "engine/audio/PcmData.h"
+#include "engine/audio/Voice.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -26,16 +28,24 @@ public:
 
     float length() const; // seconds
     int samples() const;  // frames per channel
-    int frequency() const { return pcm_->frequency; }
-    int channels() const { return pcm_->channels; }
+    int frequency() const;
+    int channels() const;
+    // Kept compressed and decoded while playing (long Ogg Vorbis files).
+    bool streamed() const { return encoded_ != nullptr; }
 
-    // Shared with the audio thread; never changes.
-    const std::shared_ptr<const audio::PcmData>& pcm() const { return pcm_; }
+    // Ogg Vorbis longer than this many seconds is streamed (a setting: tests lower it).
+    static inline float streamAboveSeconds = 20.0f;
 
-    explicit AudioClip(std::string name, audio::PcmData pcm);
+    // A new voice playing this clip (main thread).
+    std::shared_ptr<audio::Voice> NewVoice() const;
+
+    AudioClip(std::string name, audio::PcmData pcm);
+    AudioClip(std::string name, audio::EncodedOgg ogg);
 
 private:
+    // Shared with the audio thread; never change. One of the two.
     std::shared_ptr<const audio::PcmData> pcm_;
+    std::shared_ptr<const audio::EncodedOgg> encoded_;
 };
 
 } // namespace engine

@@ -58,7 +58,7 @@ void AudioSource::StartMain(float delay) {
     if (main_) main_->stopRequested.store(true);
     paused_ = false;
     for (auto& v : oneShots_) v->paused.store(false);
-    main_ = std::make_shared<audio::Voice>(c->pcm());
+    main_ = c->NewVoice();
     main_->delaySeconds = delay > 0 ? delay : 0;
     main_->gain.store(Gain());
     main_->pitch.store(pitch_);
@@ -80,7 +80,7 @@ void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
     }
     AudioSystem* system = AudioSystem::Current();
     if (!system) return;
-    auto voice = std::make_shared<audio::Voice>(oneShot->pcm());
+    auto voice = oneShot->NewVoice();
     const float scale = std::max(0.0f, volumeScale);
     voice->gain.store(Gain() * scale);
     voice->pitch.store(pitch_);
@@ -124,15 +124,15 @@ bool AudioSource::isPlaying() const {
 }
 
 float AudioSource::time() const {
-    if (!main_ || !main_->pcm || main_->finished.load()) return 0.0f;
+    if (!main_ || main_->frequency() <= 0 || main_->finished.load()) return 0.0f;
     const double frames = main_->positionFrames.load();
-    return static_cast<float>(frames / main_->pcm->frequency);
+    return static_cast<float>(frames / main_->frequency());
 }
 
 void AudioSource::SetTime(float seconds) {
-    if (!main_ || !main_->pcm) return;
-    const double length = static_cast<double>(main_->pcm->frames());
-    double frames = std::max(0.0, static_cast<double>(seconds)) * main_->pcm->frequency;
+    if (!main_ || main_->frequency() <= 0) return;
+    const double length = static_cast<double>(main_->frames());
+    double frames = std::max(0.0, static_cast<double>(seconds)) * main_->frequency();
     if (frames >= length) frames = length > 0 ? length - 1 : 0;
     main_->seekFrames.store(frames);
     main_->positionFrames.store(frames);
@@ -140,6 +140,11 @@ void AudioSource::SetTime(float seconds) {
 
 bool AudioSource::RefreshVoices() {
     const float gain = Gain();
+    auto reportFailure = [this](audio::Voice& v) {
+        if (v.failed.exchange(false)) Debug::LogError("Audio source: a streamed clip is damaged; it stopped", this);
+    };
+    if (main_) reportFailure(*main_);
+    for (auto& v : oneShots_) reportFailure(*v);
     if (main_) {
         if (main_->finished.load()) {
             // Keep the finished voice only to answer time(); it is silent.

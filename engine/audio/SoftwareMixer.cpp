@@ -19,7 +19,7 @@ SoftwareMixer::SoftwareMixer(int outputRate) : outputRate_(outputRate > 0 ? outp
 }
 
 void SoftwareMixer::Submit(std::shared_ptr<Voice> voice) {
-    if (!voice || !voice->pcm || voice->pcm->frames() == 0 || voice->pcm->frequency <= 0) {
+    if (!voice || voice->frames() <= 0 || voice->frequency() <= 0 || (voice->encoded && !voice->reader)) {
         if (voice) voice->finished.store(true);
         return;
     }
@@ -54,11 +54,9 @@ bool SoftwareMixer::Play(Voice& v, float* out, int frames, float master) {
     if (seek >= 0) v.cursor = seek;
     if (v.paused.load(std::memory_order_relaxed)) return true;
 
-    const PcmData& pcm = *v.pcm;
-    const std::int64_t length = pcm.frames();
-    const int channels = pcm.channels;
+    const std::int64_t length = v.frames();
     const bool loop = v.loop.load(std::memory_order_relaxed);
-    const double step = static_cast<double>(pcm.frequency) / outputRate_ *
+    const double step = static_cast<double>(v.frequency()) / outputRate_ *
                         std::max(0.0f, v.pitch.load(std::memory_order_relaxed));
 
     int start = 0;
@@ -88,8 +86,18 @@ bool SoftwareMixer::Play(Voice& v, float* out, int frames, float master) {
     }
 
     const float gain = v.gain.load(std::memory_order_relaxed) * master;
-    const std::int16_t* s = pcm.samples.data();
-    constexpr float kScale = 1.0f / 32767.0f;
+    // A frame's first two channels (mono twice), in -1..1.
+    const PcmData* pcm = v.pcm.get();
+    const int channels = v.channels();
+    auto frame = [&](std::int64_t index, float& left, float& right) {
+        if (pcm) {
+            const std::int16_t* p = pcm->samples.data() + index * channels;
+            left = PcmData::ToFloat(p[0]);
+            right = channels > 1 ? PcmData::ToFloat(p[1]) : left;
+            return true;
+        }
+        return v.reader->Frame(index, left, right);
+    };
     for (int i = start; i < frames; ++i) {
         if (v.cursor >= static_cast<double>(length)) {
             if (!loop) {
@@ -102,12 +110,13 @@ bool SoftwareMixer::Play(Voice& v, float* out, int frames, float master) {
         const float frac = static_cast<float>(v.cursor - static_cast<double>(index));
         std::int64_t next = index + 1;
         if (next >= length) next = loop ? 0 : index;
-        const std::int16_t* a = s + index * channels;
-        const std::int16_t* b = s + next * channels;
-        const float left = static_cast<float>(a[0]) + static_cast<float>(b[0] - a[0]) * frac;
-        const float right = channels > 1 ? static_cast<float>(a[1]) + static_cast<float>(b[1] - a[1]) * frac : left;
-        out[2 * i] += left * gain * kScale;
-        out[2 * i + 1] += right * gain * kScale;
+        float al, ar, bl, br;
+        if (!frame(index, al, ar) || !frame(next, bl, br)) {
+            v.failed.store(true, std::memory_order_relaxed);
+            return false;
+        }
+        out[2 * i] += (al + (bl - al) * frac) * gain;
+        out[2 * i + 1] += (ar + (br - ar) * frac) * gain;
         v.cursor += step;
     }
     if (!loop && v.cursor >= static_cast<double>(length)) {
