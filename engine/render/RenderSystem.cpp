@@ -14,6 +14,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SortingLayer.h"
+#include "engine/render/SpriteMask.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextCache.h"
 
 namespace engine {
@@ -167,7 +169,40 @@ void RenderSystem::BuildWorldDrawList(const Camera& camera, const CameraProjecti
         return a.count < b.count;
     });
     RenderContext context{list, projection};
-    for (const SortEntry& e : entries) e.renderer->Render(context);
+    // Area of the masks on screen, worked out when a renderer first needs it.
+    bool maskKnown = false;
+    PixelRect maskArea;
+    for (const SortEntry& e : entries) {
+        const auto* sprite = dynamic_cast<const SpriteRenderer*>(e.renderer);
+        if (!sprite || sprite->maskInteraction != SpriteMaskInteraction::VisibleInsideMask) {
+            e.renderer->Render(context);
+            continue;
+        }
+        if (!maskKnown) {
+            maskKnown = true;
+            float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+            for (const SpriteMask* m : SpriteMask::ActiveMasks()) {
+                if (!m->alive() || !m->isActiveAndEnabled() || !m->sprite()) continue;
+                const Bounds b = m->bounds();
+                for (const Vector3 corner : {b.min(), b.max(), Vector3{b.min().x, b.max().y, b.center.z},
+                                             Vector3{b.max().x, b.min().y, b.center.z}}) {
+                    const Vector2 p = projection.ToScreen(corner);
+                    x0 = std::min(x0, p.x);
+                    y0 = std::min(y0, p.y);
+                    x1 = std::max(x1, p.x);
+                    y1 = std::max(y1, p.y);
+                }
+            }
+            if (x0 < x1 && y0 < y1) {
+                const auto clampToInt = [](float v) { return static_cast<int>(std::clamp(std::round(v), -1.0e8f, 1.0e8f)); };
+                maskArea = {clampToInt(x0), clampToInt(y0), clampToInt(x1) - clampToInt(x0), clampToInt(y1) - clampToInt(y0)};
+            }
+        }
+        if (maskArea.empty()) continue;   // inside no mask: nothing shows
+        list.PushClipRect(maskArea);
+        e.renderer->Render(context);
+        list.PopClipRect();
+    }
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {

@@ -21,7 +21,8 @@ public:
     SpriteDrawMode drawMode = SpriteDrawMode::Simple;
     // Size in units used by the sliced and tiled draw modes.
     Vector2 size{1, 1};
-    // Recorded for content; the renderer draws without masks.
+    // Inside: drawn only within the active sprite masks (see SpriteMask). Outside is recorded and
+    // drawn like None.
     SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
 
     Bounds bounds() const override;

@@ -2,6 +2,7 @@
 
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SortingLayer.h"
+#include "engine/render/SpriteMask.h"
 #include "tests/engine/render/RenderTestScene.h"
 
 namespace engine::test {
@@ -94,6 +95,27 @@ TEST_F(SortingTest, DisabledOrCulledRenderersAreNotDrawn) {
     EXPECT_EQ(Top(), kRed);
     red->color = {1, 1, 1, 0};   // invisible: the background shows
     EXPECT_EQ(Top(), (Color32{0, 0, 0, 255}));
+}
+
+TEST_F(SortingTest, VisibleInsideMaskDrawsOnlyWithinTheMasks) {
+    SpriteRenderer* wide = MakeSprite("Wide", kRed, {0, 0, 0});
+    wide->transform()->SetLocalScale({10, 2, 1});   // x -5..5 on screen 50..150
+    wide->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+    StepFrame();
+    EXPECT_EQ(Frame().at(100, 50), (Color32{0, 0, 0, 255}));   // no mask: nothing shows
+
+    GameObject* maskObject = GameObject::Create("Mask");
+    maskObject->transform()->SetPosition({2, 0, 0});
+    maskObject->transform()->SetLocalScale({2, 4, 1});   // x 1..3
+    maskObject->AddComponent<SpriteMask>()->SetSprite(SolidSprite({255, 255, 255, 255}));
+    StepFrame();
+    const PixelBuffer frame = Frame();
+    EXPECT_EQ(frame.at(120, 50), kRed);
+    EXPECT_EQ(frame.at(105, 50), (Color32{0, 0, 0, 255}));
+    EXPECT_EQ(frame.at(135, 50), (Color32{0, 0, 0, 255}));
+
+    wide->maskInteraction = SpriteMaskInteraction::None;
+    EXPECT_EQ(Top(), kRed);
 }
 
 } // namespace
