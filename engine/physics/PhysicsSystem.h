@@ -11,6 +11,7 @@ class PhysicsSystem : public System {
 public:
     void OnPhysicsStep(float fixedDeltaTime) override;
     void OnContacts() override;
+    void OnPointerEvents() override; // collider presses (MouseColliderEvents)
     void OnShutdown() override;
 };
 
