@@ -80,8 +80,6 @@ void Scrollbar::UpdateDrag(PointerEventData& data) {
     SetValue(reverse() ? 1 - v : v);
 }
 
-void Scrollbar::OnPointerDown(PointerEventData& data) { Selectable::OnPointerDown(data); }
-
 void Scrollbar::OnInitializePotentialDrag(PointerEventData& data) { data.useDragThreshold = false; }
 
 void Scrollbar::OnBeginDrag(PointerEventData& data) {

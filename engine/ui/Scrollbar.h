@@ -30,7 +30,6 @@ public:
     RectTransform* handleRect() const;
     void SetHandleRect(RectTransform* rect);
 
-    void OnPointerDown(PointerEventData& data) override;
     void OnInitializePotentialDrag(PointerEventData& data) override;
     void OnBeginDrag(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;

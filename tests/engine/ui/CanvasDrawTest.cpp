@@ -4,7 +4,11 @@
 
 #include "engine/render/HeadlessBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/TextCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
@@ -106,6 +110,35 @@ TEST_F(CanvasDrawTest, CanvasGroupAlphaAndRendererAlphaFadeTheGraphic) {
     image->canvasRenderer().SetAlpha(0.5f);
     Color32 half = PixelAt(100, 100);
     EXPECT_NEAR(half.r, (255 + background.r) / 2, 3);
+}
+
+// A 2×1 texture: red on the left, blue on the right (point-sampled).
+Texture2D* RedBlue() {
+    auto* t = Object::New<Texture2D>(2, 1);
+    t->filterMode = FilterMode::Point;
+    t->SetPixel(0, 0, kRed);
+    t->SetPixel(1, 0, kBlue);
+    t->Apply();
+    return t;
+}
+
+TEST_F(CanvasDrawTest, ImageShowsItsSpritesPartOfTheTexture) {
+    Canvas* canvas = MakeCanvas();
+    Image* image = MakeImage("Image", canvas->transform(), {100, 100}, {40, 40});
+    image->SetSprite(Sprite::Create(RedBlue(), {1, 0, 1, 1}, {0.5f, 0.5f}));
+    EXPECT_TRUE(Is(PixelAt(90, 100), kBlue));
+    EXPECT_TRUE(Is(PixelAt(110, 100), kBlue));
+}
+
+TEST_F(CanvasDrawTest, RawImageUsesItsUvRectAndMaterialOffset) {
+    Canvas* canvas = MakeCanvas();
+    auto* raw = MakeRect("Raw", canvas->transform(), {0, 0}, {0, 0}, {100, 100}, {40, 40})
+                    ->gameObject()->AddComponent<RawImage>();
+    raw->SetTexture(RedBlue());
+    raw->uvRect = {0, 0, 0.5f, 1};
+    EXPECT_TRUE(Is(PixelAt(110, 100), kRed));
+    raw->material()->SetTextureOffset("_MainTex", {0.5f, 0});
+    EXPECT_TRUE(Is(PixelAt(90, 100), kBlue));
 }
 
 TEST_F(CanvasDrawTest, TextDrawsInsideItsRectangle) {

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -114,6 +115,27 @@ TEST_F(ControlsTest, SliderFollowsPressAndDragAlongItsTrack) {
     EXPECT_FLOAT_EQ(slider->value(), 4);
     slider->SetValue(42);
     EXPECT_FLOAT_EQ(slider->value(), 10);
+}
+
+TEST_F(ControlsTest, ScrollbarHandleFollowsTheDrag) {
+    Image* bar = MakeImage("Bar", canvas->transform(), {400, 300}, {20, 200});
+    auto* scrollbar = bar->gameObject()->AddComponent<Scrollbar>();
+    scrollbar->direction = Scrollbar::Direction::BottomToTop;
+    RectTransform* area = MakeRect("Area", bar->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    Image* handle = MakeImage("Handle", area, {0, 0}, {0, 0});
+    scrollbar->SetHandleRect(handle->rectTransform());
+    scrollbar->SetSize(0.2f);
+    scrollbar->SetValue(0);
+    // The handle covers the lowest 40 pixels (y 200..240 on screen).
+    EXPECT_NEAR(handle->rectTransform()->rect().height, 40, 1e-3f);
+    std::vector<float> values;
+    scrollbar->onValueChanged.AddListener([&](float v) { values.push_back(v); });
+    Press({400, 220});
+    Move({400, 260});
+    Move({400, 300});
+    Release({400, 300});
+    EXPECT_NEAR(scrollbar->value(), 80.0f / 160, 1e-3f) << "80 of the 160 free pixels";
+    EXPECT_FALSE(values.empty());
 }
 
 TEST_F(ControlsTest, InputFieldTakesTypedTextWhileFocused) {
