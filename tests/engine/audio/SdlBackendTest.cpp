@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "tests/engine/audio/ToneOgg.h"
 #include "tests/support/EngineTest.h"
 
 namespace engine {
@@ -38,6 +39,12 @@ TEST_F(SdlBackendTest, DummyDeviceRunsTheMixerOnItsOwnThread) {
     source->SetLoop(true);
     source->Play();
     source->PlayOneShot(source->clip.get(), 0.5f);
+    const float saved = AudioClip::streamAboveSeconds;
+    AudioClip::streamAboveSeconds = 0.1f;
+    AudioClip* streamed = AudioClip::Decode("tone", std::as_bytes(std::span(test::kToneOgg)));
+    AudioClip::streamAboveSeconds = saved;
+    ASSERT_TRUE(streamed->streamed());
+    source->PlayOneShot(streamed);
     StepFrames(3);
     source->SetVolume(0.5f);
     source->Pause();
