@@ -15,6 +15,7 @@
 //   {"$type":"table","entries":[[key,value],...]}   tables with non-string keys or a "$type" key
 // Non-finite floats are written as the strings "NaN", "Infinity", "-Infinity" inside typed values.
 // Class objects cannot be shown: this tool registers no classes, so their files do not decode.
+// Strings are shown as UTF-8; an unpaired surrogate appears as U+FFFD (written back as that character).
 
 #include <stdexcept>
 #include <string>
