@@ -22,6 +22,9 @@ std::optional<Fault> ParseFault(const std::string& name);
 const char* FaultName(Fault fault);
 
 struct FaultPlan {
+    FaultPlan(Fault f = Fault::None, int n = -1, double delay = 2, std::string onlyPath = {})
+        : fault(f), count(n), delaySeconds(delay), path(std::move(onlyPath)) {}
+
     Fault fault = Fault::None;
     int count = -1;            // requests to fail; -1 = every request until changed
     double delaySeconds = 2;   // for LateReply

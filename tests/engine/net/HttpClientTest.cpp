@@ -170,8 +170,11 @@ TEST_F(HttpClientTest, FaultsOfARealPeer) {
         auto op = Wait(HttpClient::Send(request));
         EXPECT_EQ(op->result(), c.result);
         EXPECT_EQ(op->responseCode(), c.status);
-        if (c.result == HttpResult::Success) EXPECT_EQ(op->error(), "");
-        else EXPECT_NE(op->error(), "");
+        if (c.result == HttpResult::Success) {
+            EXPECT_EQ(op->error(), "");
+        } else {
+            EXPECT_NE(op->error(), "");
+        }
         if (c.processed) ++stored;
         if (c.fault == Fault::LateReply) // the handler stores before it stalls
             ASSERT_TRUE(net_test::StepUntil(engine, [&] { return events->Received().size() == stored; }));
