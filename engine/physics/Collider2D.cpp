@@ -330,18 +330,17 @@ void Collider2D::SyncWithWorld(PhysicsWorld2D& world) {
     float placeTolerance = 1e-4f + 1e-6f * std::max(std::fabs(at.x), std::fabs(at.y));
     if (body != rt_->builtOn || rt_->builtVersion != rt_->shapeVersion ||
         !affine.NearlyEquals(rt_->builtAffine, 1e-4f, placeTolerance)) {
-        BuildFixtures(world, body, affine);
+        BuildFixtures(body, affine);
     } else if (rt_->builtLayer != gameObject()->layer) {
         Refilter();
     }
 }
 
-void Collider2D::BuildFixtures(PhysicsWorld2D& world, b2Body* body, const Affine2& toBody) {
+void Collider2D::BuildFixtures(b2Body* body, const Affine2& toBody) {
     b2Body* previous = rt_->builtOn;
     if (previous)
         for (b2Fixture* f : rt_->fixtures) previous->DestroyFixture(f);
     rt_->fixtures.clear();
-    (void)world;
 
     std::vector<ColliderShape> shapes;
     BuildShapes(toBody, shapes);

@@ -115,7 +115,7 @@ private:
         unsigned builds = 0;
     };
     Affine2 ComputeAffine(b2Body* body) const;
-    void BuildFixtures(PhysicsWorld2D& world, b2Body* body, const Affine2& toBody);
+    void BuildFixtures(b2Body* body, const Affine2& toBody);
     void ApplyMaterial();
 
     bool isTrigger_ = false;

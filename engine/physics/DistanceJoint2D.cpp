@@ -27,7 +27,7 @@ b2Joint* DistanceJoint2D::Build(b2World& world, b2Body* own, b2Body* other) {
     b2DistanceJointDef def;
     FillCommon(def, own, other);
     def.localAnchorA = LocalAnchorOwn(own);
-    def.localAnchorB = LocalAnchorOther(own, other);
+    def.localAnchorB = LocalAnchorOther(other);
     if (autoConfigureDistance_)
         distance_ = std::max(0.005f, b2Distance(own->GetWorldPoint(def.localAnchorA), other->GetWorldPoint(def.localAnchorB)));
     def.length = distance_;

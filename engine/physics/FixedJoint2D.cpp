@@ -27,7 +27,7 @@ b2Joint* FixedJoint2D::Build(b2World& world, b2Body* own, b2Body* other) {
     b2WeldJointDef def;
     FillCommon(def, own, other);
     def.localAnchorA = LocalAnchorOwn(own);
-    def.localAnchorB = LocalAnchorOther(own, other);
+    def.localAnchorB = LocalAnchorOther(other);
     def.referenceAngle = other->GetAngle() - own->GetAngle();
     return world.CreateJoint(&def);
 }

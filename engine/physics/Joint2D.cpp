@@ -135,8 +135,7 @@ b2Vec2 AnchoredJoint2D::WorldAnchorOwn() const { return ToB2(transform()->Transf
 
 b2Vec2 AnchoredJoint2D::LocalAnchorOwn(b2Body* own) const { return own->GetLocalPoint(WorldAnchorOwn()); }
 
-b2Vec2 AnchoredJoint2D::LocalAnchorOther(b2Body* own, b2Body* other) {
-    (void)own;
+b2Vec2 AnchoredJoint2D::LocalAnchorOther(b2Body* other) {
     Rigidbody2D* connected = connectedBody();
     if (autoConfigureConnectedAnchor_) {
         b2Vec2 world = WorldAnchorOwn();

@@ -111,7 +111,7 @@ public:
 protected:
     // Anchors in Box2D's body frames; configures the connected anchor when asked to.
     b2Vec2 LocalAnchorOwn(b2Body* own) const;
-    b2Vec2 LocalAnchorOther(b2Body* own, b2Body* other);
+    b2Vec2 LocalAnchorOther(b2Body* other);
     b2Vec2 WorldAnchorOwn() const;
 
 private:

@@ -19,7 +19,7 @@ b2Joint* SliderJoint2D::Build(b2World& world, b2Body* own, b2Body* other) {
     b2PrismaticJointDef def;
     FillCommon(def, own, other);
     def.localAnchorA = LocalAnchorOwn(own);
-    def.localAnchorB = LocalAnchorOther(own, other);
+    def.localAnchorB = LocalAnchorOther(other);
     float a = angle_ * physics_detail::kDegToRad;
     def.localAxisA = b2Vec2(std::cos(a), std::sin(a));
     def.referenceAngle = other->GetAngle() - own->GetAngle();

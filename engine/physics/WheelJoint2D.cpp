@@ -31,7 +31,7 @@ b2Joint* WheelJoint2D::Build(b2World& world, b2Body* own, b2Body* other) {
     b2WheelJointDef def;
     FillCommon(def, own, other);
     def.localAnchorA = LocalAnchorOwn(own);
-    def.localAnchorB = LocalAnchorOther(own, other);
+    def.localAnchorB = LocalAnchorOther(other);
     float a = suspension_.angle * kDegToRad;
     def.localAxisA = b2Vec2(std::cos(a), std::sin(a));
     return world.CreateJoint(&def);
