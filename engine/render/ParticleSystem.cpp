@@ -238,6 +238,10 @@ void ParticleSystem::Step(float dt) {
         if (hasLastPosition_) distanceEmission_ += std::max(0.0f, emission.rateOverDistance.Evaluate(t)) * (here - lastEmitterPosition_).magnitude();
         lastEmitterPosition_ = here;
         hasLastPosition_ = true;
+        // Owed particles beyond the capacity are dropped (huge or broken rates must not overflow).
+        const float cap = static_cast<float>(std::max(0, main.maxParticles));
+        if (!(timeEmission_ <= cap)) timeEmission_ = cap;
+        if (!(distanceEmission_ <= cap)) distanceEmission_ = cap;
         int count = static_cast<int>(timeEmission_) + static_cast<int>(distanceEmission_);
         timeEmission_ -= std::floor(timeEmission_);
         distanceEmission_ -= std::floor(distanceEmission_);

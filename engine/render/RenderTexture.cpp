@@ -1,7 +1,10 @@
 #include "engine/render/RenderTexture.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
+
+#include "engine/render/RenderLog.h"
 
 namespace engine {
 
@@ -22,6 +25,11 @@ std::vector<TemporaryEntry>& TemporaryPool() {
 } // namespace
 
 RenderTexture::RenderTexture(int width, int height, int depthBits) : depth(depthBits) {
+    if (width > kMaxTextureSize || height > kMaxTextureSize) {
+        render_detail::LogError("Render texture of " + std::to_string(width) + "x" + std::to_string(height) +
+                                " exceeds the size limit; created empty");
+        return;
+    }
     if (width > 0 && height > 0) pixels_ = PixelBuffer(width, height, {0, 0, 0, 0});
 }
 

@@ -20,6 +20,9 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
+    // Larger sizes are refused (logged) instead of exhausting memory.
+    static constexpr int kMaxTextureSize = 16384;
+
     int width() const { return pixels_.width; }
     int height() const { return pixels_.height; }
 

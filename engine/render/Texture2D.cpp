@@ -30,6 +30,11 @@ int WrapIndex(int i, int size, bool repeat) {
 } // namespace
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool) : format_(format) {
+    if (width > kMaxTextureSize || height > kMaxTextureSize) {
+        render_detail::LogError("Texture of " + std::to_string(width) + "x" + std::to_string(height) +
+                                " exceeds the size limit; created empty");
+        return;
+    }
     if (width > 0 && height > 0) pixels_ = PixelBuffer(width, height, Normalise({0, 0, 0, 0}));
 }
 
@@ -160,7 +165,7 @@ void Texture2D::Apply(bool, bool makeNoLongerReadable) {
 bool Texture2D::Reinitialize(int w, int h) { return Reinitialize(w, h, format_); }
 
 bool Texture2D::Reinitialize(int w, int h, TextureFormat format, bool) {
-    if (w <= 0 || h <= 0) return false;
+    if (w <= 0 || h <= 0 || w > kMaxTextureSize || h > kMaxTextureSize) return false;
     format_ = format;
     pixels_ = PixelBuffer(w, h, Normalise({0, 0, 0, 0}));
     MarkChanged();

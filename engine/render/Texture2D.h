@@ -16,7 +16,8 @@ enum class TextureFormat { RGBA32, RGB24 };
 
 class Texture2D : public Texture {
 public:
-    // Pixels start transparent black; a non-positive size gives an empty texture.
+
+    // Pixels start transparent black; a non-positive or oversized size gives an empty texture.
     Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipChain = false);
 
     TextureFormat format() const { return format_; }
@@ -47,7 +48,7 @@ public:
 
     // Publishes written pixels to backends that keep uploaded copies.
     void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
-    // New size and format; pixels become transparent black. False on a non-positive size.
+    // New size and format; pixels become transparent black. False on a non-positive or oversized size.
     bool Reinitialize(int width, int height);
     bool Reinitialize(int width, int height, TextureFormat format, bool mipChain = false);
     bool Resize(int width, int height) { return Reinitialize(width, height); }

@@ -102,10 +102,19 @@ TEST(Texture2D, ApplyAndReinitializeBumpTheUploadVersion) {
     EXPECT_GT(t.contentVersion(), v0);
     const auto v1 = t.contentVersion();
     EXPECT_FALSE(t.Reinitialize(0, 4));
+    EXPECT_FALSE(t.Reinitialize(100000, 100000));   // refused, not a 40 GB allocation
+    EXPECT_EQ(t.width(), 2);
     ASSERT_TRUE(t.Reinitialize(8, 4));
     EXPECT_GT(t.contentVersion(), v1);
     EXPECT_EQ(t.width(), 8);
     EXPECT_EQ(t.GetPixel32(0, 0), (Color32{0, 0, 0, 0}));
+}
+
+TEST(Texture2D, OversizedTexturesAreCreatedEmpty) {
+    test::LogRecorder log;
+    Texture2D t(1 << 20, 4);
+    EXPECT_EQ(t.width(), 0);
+    EXPECT_EQ(log.Count(LogType::Error, "size limit"), 1);
 }
 
 } // namespace
