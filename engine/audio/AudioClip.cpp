@@ -19,8 +19,10 @@ AudioClip* AudioClip::Decode(std::string name, std::span<const std::byte> file) 
     if (audio::LooksLikeWav(file)) return Object::New<AudioClip>(std::move(name), audio::DecodeWav(file));
     if (audio::LooksLikeOgg(file)) {
         audio::EncodedOgg probe = audio::ProbeOgg(file);
-        if (static_cast<double>(probe.frames) / probe.frequency > streamAboveSeconds)
+        if (probe.streamable && static_cast<double>(probe.frames) / probe.frequency > streamAboveSeconds) {
+            probe.bytes.assign(file.begin(), file.end());
             return Object::New<AudioClip>(std::move(name), std::move(probe));
+        }
         return Object::New<AudioClip>(std::move(name), audio::DecodeOgg(file));
     }
     throw audio::AudioDecodeError("not a WAVE or Ogg Vorbis file");

@@ -60,15 +60,15 @@ EncodedOgg ProbeOgg(std::span<const std::byte> file) {
     const vorbis_info* info = ov_info(&vf, -1);
     const ogg_int64_t total = ov_pcm_total(&vf, -1);
     const bool ok = info && info->channels >= 1 && info->channels <= 8 && info->rate >= 1000 &&
-                    info->rate <= 384000 && total > 0 && ov_streams(&vf) == 1;
+                    info->rate <= 384000 && total >= 0;
     if (ok) {
         ogg.channels = info->channels;
         ogg.frequency = static_cast<int>(info->rate);
         ogg.frames = total;
+        ogg.streamable = ov_streams(&vf) == 1;
     }
     ov_clear(&vf);
-    if (!ok) throw AudioDecodeError("Ogg Vorbis: cannot be played as a stream (length, channels or rate)");
-    ogg.bytes.assign(file.begin(), file.end());
+    if (!ok) throw AudioDecodeError("Ogg Vorbis: unsupported channel count or sample rate, or no length");
     return ogg;
 }
 

@@ -18,9 +18,11 @@ struct EncodedOgg {
     int channels = 0;
     int frequency = 0;
     std::int64_t frames = 0;
+    bool streamable = true; // false for chained files (several streams): decode those whole
 };
 
-// Reads the headers and the length; throws AudioDecodeError like DecodeOgg.
+// Reads the headers and the length (`bytes` left empty for the caller to fill); throws
+// AudioDecodeError like DecodeOgg.
 EncodedOgg ProbeOgg(std::span<const std::byte> file);
 
 // Decodes one stream of an EncodedOgg on demand. Made on the main thread, then used by the
