@@ -181,9 +181,11 @@ void EventSystem::ProcessPointer(PointerMap& map, int id, PointerEventData::Inpu
     auto it = map.find(id);
     if (pressed && it != map.end()) {
         // A new press on a pointer we still track: the old one's end was missed.
-        ProcessRelease(*it->second, nullptr, true);
+        std::shared_ptr<PointerEventData> stale = it->second;
         map.erase(it);
-        it = map.end();
+        ProcessRelease(*stale, nullptr, true);
+        if (!isActiveAndEnabled()) return;
+        it = map.find(id);
     }
     if (it == map.end()) {
         if (!pressed) return; // held since before the event system was on: ignored until released
