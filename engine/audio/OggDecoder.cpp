@@ -1,43 +1,13 @@
 #include "engine/audio/OggDecoder.h"
 
-#include <vorbis/vorbisfile.h>
-
-#include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
+
+#include "engine/audio/OggMemoryIo.h"
 
 namespace engine::audio {
 
 namespace {
-
-struct MemoryStream {
-    std::span<const std::byte> bytes;
-    std::size_t pos = 0;
-};
-
-size_t Read(void* out, size_t size, size_t count, void* source) {
-    auto* s = static_cast<MemoryStream*>(source);
-    if (size == 0) return 0;
-    const std::size_t left = s->bytes.size() - s->pos;
-    std::size_t n = std::min(count, left / size);
-    std::memcpy(out, s->bytes.data() + s->pos, n * size);
-    s->pos += n * size;
-    return n;
-}
-
-int Seek(void* source, ogg_int64_t offset, int whence) {
-    auto* s = static_cast<MemoryStream*>(source);
-    ogg_int64_t base = 0;
-    if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(s->pos);
-    else if (whence == SEEK_END) base = static_cast<ogg_int64_t>(s->bytes.size());
-    const ogg_int64_t target = base + offset;
-    if (target < 0 || target > static_cast<ogg_int64_t>(s->bytes.size())) return -1;
-    s->pos = static_cast<std::size_t>(target);
-    return 0;
-}
-
-long Tell(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->pos); }
 
 std::string Describe(int code) {
     switch (code) {
@@ -60,9 +30,9 @@ bool LooksLikeOgg(std::span<const std::byte> file) {
 
 PcmData DecodeOgg(std::span<const std::byte> file) {
     if (!LooksLikeOgg(file)) throw AudioDecodeError("not an Ogg file (no OggS header)");
-    MemoryStream stream{file, 0};
+    OggMemorySource stream{file.data(), file.size(), 0};
     OggVorbis_File vf;
-    const ov_callbacks callbacks{Read, Seek, nullptr, Tell};
+    const ov_callbacks callbacks = OggMemoryCallbacks();
     if (int rc = ov_open_callbacks(&stream, &vf, nullptr, 0, callbacks); rc < 0)
         throw AudioDecodeError("Ogg Vorbis: " + Describe(rc));
 

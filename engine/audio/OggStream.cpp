@@ -1,59 +1,27 @@
 #include "engine/audio/OggStream.h"
 
-#include <vorbis/vorbisfile.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
+#include "engine/audio/OggDecoder.h"
+#include "engine/audio/OggMemoryIo.h"
 
 namespace engine::audio {
 
 namespace {
-
-struct MemoryStream {
-    const std::byte* data = nullptr;
-    std::size_t size = 0;
-    std::size_t pos = 0;
-};
-
-size_t Read(void* out, size_t size, size_t count, void* source) {
-    auto* s = static_cast<MemoryStream*>(source);
-    if (size == 0) return 0;
-    const std::size_t n = std::min(count, (s->size - s->pos) / size);
-    std::memcpy(out, s->data + s->pos, n * size);
-    s->pos += n * size;
-    return n;
-}
-
-int Seek(void* source, ogg_int64_t offset, int whence) {
-    auto* s = static_cast<MemoryStream*>(source);
-    ogg_int64_t base = 0;
-    if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(s->pos);
-    else if (whence == SEEK_END) base = static_cast<ogg_int64_t>(s->size);
-    const ogg_int64_t target = base + offset;
-    if (target < 0 || target > static_cast<ogg_int64_t>(s->size)) return -1;
-    s->pos = static_cast<std::size_t>(target);
-    return 0;
-}
-
-long Tell(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->pos); }
 
 constexpr std::int64_t kChunkFrames = 2048;
 
 } // namespace
 
 struct OggStreamReader::State {
-    MemoryStream stream;
+    OggMemorySource stream;
     OggVorbis_File file;
     bool open = false;
 };
 
 EncodedOgg ProbeOgg(std::span<const std::byte> file) {
-    MemoryStream stream{file.data(), file.size(), 0};
+    OggMemorySource stream{file.data(), file.size(), 0};
     OggVorbis_File vf;
-    const ov_callbacks callbacks{Read, Seek, nullptr, Tell};
-    if (file.size() < 4 || std::memcmp(file.data(), "OggS", 4) != 0)
-        throw AudioDecodeError("not an Ogg file (no OggS header)");
+    const ov_callbacks callbacks = OggMemoryCallbacks();
+    if (!LooksLikeOgg(file)) throw AudioDecodeError("not an Ogg file (no OggS header)");
     if (ov_open_callbacks(&stream, &vf, nullptr, 0, callbacks) < 0)
         throw AudioDecodeError("Ogg Vorbis: damaged or not Vorbis data");
     EncodedOgg ogg;
@@ -74,8 +42,8 @@ EncodedOgg ProbeOgg(std::span<const std::byte> file) {
 
 OggStreamReader::OggStreamReader(std::shared_ptr<const EncodedOgg> ogg)
     : ogg_(std::move(ogg)), state_(std::make_unique<State>()) {
-    state_->stream = MemoryStream{ogg_->bytes.data(), ogg_->bytes.size(), 0};
-    const ov_callbacks callbacks{Read, Seek, nullptr, Tell};
+    state_->stream = OggMemorySource{ogg_->bytes.data(), ogg_->bytes.size(), 0};
+    const ov_callbacks callbacks = OggMemoryCallbacks();
     state_->open = ov_open_callbacks(&state_->stream, &state_->file, nullptr, 0, callbacks) == 0;
     failed_ = !state_->open;
     decodePosition_ = 0;
