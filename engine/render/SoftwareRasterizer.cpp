@@ -85,6 +85,7 @@ struct TriangleSetup {
     Gradient channel[4];        // 0..255, used for varying tint
     std::uint32_t tint = 0xFFFFFFFFu;
     std::int64_t du = 0, dv = 0;    // 16.16 texel steps per pixel along x
+    const std::uint32_t* rowEnd = nullptr;   // end of the target row being drawn
 };
 
 // Round to the nearest 16.16 fixed-point value, halves away from zero; inline and the same on
@@ -140,9 +141,13 @@ __attribute__((target("avx2"))) int SpanAlphaAvx2(std::uint32_t* dst, int count,
         src = _mm256_or_si256(_mm256_and_si256(src, rgb), opaque);
         const __m256i a16 = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
         const __m256i ia16 = _mm256_sub_epi16(low, a16);
+        // A partial last block reads and rewrites whole eight pixels when the row has room,
+        // putting back the old value in the lanes past the span; otherwise it goes through a
+        // small buffer.
         alignas(32) std::uint32_t partial[8];
         std::uint32_t* out = dst + b * 8;
-        if (left < 8) {
+        const bool roomy = left >= 8 || out + 8 <= s.rowEnd;
+        if (!roomy) {
             std::memcpy(partial, out, sizeof(std::uint32_t) * left);
             out = partial;
         }
@@ -153,9 +158,10 @@ __attribute__((target("avx2"))) int SpanAlphaAvx2(std::uint32_t* dst, int count,
                                       _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(d, 8), low), ia16));
         rb = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(rb, half), _mm256_srli_epi16(rb, 8)), 8);
         ag = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(ag, half), _mm256_srli_epi16(ag, 8)), 8);
-        const __m256i result = _mm256_or_si256(rb, _mm256_slli_epi16(ag, 8));
+        __m256i result = _mm256_or_si256(rb, _mm256_slli_epi16(ag, 8));
+        if (left < 8) result = _mm256_blendv_epi8(d, result, _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lane));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
-        if (left < 8) std::memcpy(dst + b * 8, partial, sizeof(std::uint32_t) * left);
+        if (!roomy) std::memcpy(dst + b * 8, partial, sizeof(std::uint32_t) * left);
     }
     return count;
 }
@@ -367,6 +373,7 @@ void DrawConvex(const DrawVertex* const* v, int n, const Texture* texture, Blend
         const int xe = std::min(clipX1, FirstPixel(xr));
         if (xs >= xe) continue;
         auto* row = reinterpret_cast<std::uint32_t*>(target.row(y));
+        s.rowEnd = row + target.width;
         span(row + xs, xe - xs, static_cast<float>(xs) + 0.5f, yc, s);
     }
 }
