@@ -235,6 +235,7 @@ void Runtime::Impl::DestroyComponent(Component* c) {
     GameObject* go = c->gameObject();
     if (go && c == go->transform()) {
         Debug::LogError("a Transform cannot be destroyed; destroy its game object instead", c);
+        c->destroyPending_ = false;
         return;
     }
     auto* b = dynamic_cast<Behaviour*>(c);
