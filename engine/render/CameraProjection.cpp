@@ -47,6 +47,12 @@ Vector3 CameraProjection::WorldToScreen(Vector3 world) const { return ViewportTo
 Vector3 CameraProjection::ScreenToWorld(Vector3 screen) const { return ViewportToWorld(ScreenToViewport(screen)); }
 
 Vector2 CameraProjection::ToScreen(Vector3 world) const {
+    if (!orthographic_) {
+        // Points behind a perspective camera would mirror through it; the rasteriser drops the
+        // far-flung result instead of drawing it across the screen.
+        const Vector3 v = WorldToView(world);
+        if (v.z < 1e-4f) return {INFINITY, INFINITY};
+    }
     const Vector3 s = WorldToScreen(world);
     return {s.x, s.y};
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/render/RenderLog.h"
@@ -109,19 +110,30 @@ void SdlBackend::Submit(const DrawList& list) {
         } else {
             SDL_RenderSetClipRect(renderer_, nullptr);
         }
-        // Unrolled vertices, flipped to SDL's top-left origin.
-        const std::uint32_t count = batch.indexCount;
-        xy_.resize(std::size_t(count) * 2);
-        uv_.resize(std::size_t(count) * 2);
-        colours_.resize(count);
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const DrawVertex& v = vertices[indices[batch.firstIndex + i]];
-            xy_[2 * i] = v.position.x;
-            xy_[2 * i + 1] = static_cast<float>(height_) - v.position.y;
-            uv_[2 * i] = v.uv.x;
-            uv_[2 * i + 1] = v.uv.y;
-            std::memcpy(&colours_[i], &v.color, 4);
+        // Unrolled vertices, flipped to SDL's top-left origin; triangles with a non-finite or
+        // far-flung corner are dropped, as the software rasteriser does.
+        xy_.clear();
+        uv_.clear();
+        colours_.clear();
+        for (std::uint32_t t = 0; t + 2 < batch.indexCount; t += 3) {
+            const DrawVertex* tri[3] = {&vertices[indices[batch.firstIndex + t]], &vertices[indices[batch.firstIndex + t + 1]],
+                                        &vertices[indices[batch.firstIndex + t + 2]]};
+            bool usable = true;
+            for (const DrawVertex* v : tri)
+                usable = usable && std::fabs(v->position.x) < 1.0e7f && std::fabs(v->position.y) < 1.0e7f;
+            if (!usable) continue;
+            for (const DrawVertex* v : tri) {
+                xy_.push_back(v->position.x);
+                xy_.push_back(static_cast<float>(height_) - v->position.y);
+                uv_.push_back(v->uv.x);
+                uv_.push_back(v->uv.y);
+                int colour;
+                std::memcpy(&colour, &v->color, 4);
+                colours_.push_back(colour);
+            }
         }
+        const auto count = static_cast<std::uint32_t>(colours_.size());
+        if (count == 0) continue;
         SDL_RenderGeometryRaw(renderer_, texture, xy_.data(), 2 * sizeof(float),
                               reinterpret_cast<const SDL_Color*>(colours_.data()), sizeof(int), uv_.data(),
                               2 * sizeof(float), static_cast<int>(count), nullptr, 0, 0);

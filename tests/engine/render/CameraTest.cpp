@@ -102,5 +102,18 @@ TEST_F(CameraTest, BackgroundFillsTheViewportAndSpritesLandWhereConversionSaysTh
     EXPECT_EQ(frame.at(5, 95), (Color32{0, 0, 255, 255}));
 }
 
+TEST_F(CameraTest, PerspectiveCameraDoesNotDrawWhatIsBehindIt) {
+    Camera* camera = MakeCamera({0, 0, -10});
+    camera->orthographic = false;
+    camera->fieldOfView = 60;
+    MakeSprite("InFront", {255, 0, 0, 255}, {0, 0, 0});
+    SpriteRenderer* behind = MakeSprite("Behind", {0, 255, 0, 255}, {0, 0, -12});
+    behind->transform()->SetLocalScale({30, 30, 1});
+    StepFrame();
+    const PixelBuffer frame = Frame();
+    EXPECT_EQ(frame.at(100, 50), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(frame.at(5, 5), (Color32{0, 0, 0, 255}));
+}
+
 } // namespace
 } // namespace engine::test
