@@ -254,4 +254,28 @@ TEST_F(LifecycleTest, ComponentsInChildrenComeDepthFirstWithInactiveOnRequest) {
     EXPECT_EQ(root->GetComponent<Behaviour>(), cr); // derived types count
 }
 
+
+// Re-enables an older component from its own Update.
+class Reviver : public Behaviour {
+public:
+    Behaviour* other = nullptr;
+    void Update() override {
+        Journal().push_back("reviver.Update");
+        other->SetEnabled(true);
+    }
+};
+
+TEST_F(LifecycleTest, AnOlderComponentEnabledDuringUpdateKeepsCreationOrderFromTheNextFrame) {
+    auto* older = AddLabelled<Recorder>(GameObject::Create("Older"), "older");
+    auto* reviver = GameObject::Create("Reviver")->AddComponent<Reviver>();
+    reviver->other = older;
+    StepFrame(0.001f);
+    older->SetEnabled(false);
+    TakeJournal();
+    StepFrame(0.001f);
+    EXPECT_EQ(TakeJournal(), (Strings{"reviver.Update", "older.OnEnable", "older.LateUpdate"}));
+    StepFrame(0.001f);
+    EXPECT_EQ(TakeJournal(), (Strings{"older.Update", "reviver.Update", "older.LateUpdate"}));
+}
+
 } // namespace
