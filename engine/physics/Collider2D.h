@@ -100,7 +100,7 @@ protected:
     static void AddChain(std::vector<ColliderShape>& out, std::vector<b2Vec2> points, float radius);
 
 private:
-    struct Runtime {
+    struct State {
         bool registered = false;
         b2Body* staticBody = nullptr;     // own body when no Rigidbody2D owns the collider
         Rigidbody2D* attached = nullptr;
@@ -122,7 +122,7 @@ private:
     Vector2 offset_;
     float density_ = 1.0f;
     std::optional<PhysicsMaterial2D> sharedMaterial_;
-    physics_detail::Fresh<Runtime> rt_;
+    physics_detail::Fresh<State> rt_;
 };
 
 } // namespace engine

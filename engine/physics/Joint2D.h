@@ -80,7 +80,7 @@ protected:
     }
 
 private:
-    struct Runtime {
+    struct State {
         b2Joint* joint = nullptr;
         b2Body* builtOwn = nullptr;
         b2Body* builtOther = nullptr;
@@ -96,7 +96,7 @@ private:
     bool enableCollision_ = false;
     float breakForce_ = kInfinity;
     float breakTorque_ = kInfinity;
-    physics_detail::Fresh<Runtime> rt_;
+    physics_detail::Fresh<State> rt_;
 };
 
 class AnchoredJoint2D : public Joint2D {

@@ -111,7 +111,7 @@ public:
     void ForgetJoint(b2Joint* joint);
 
 private:
-    struct Runtime {
+    struct State {
         b2Body* body = nullptr;
         b2Joint* freezeJoint = nullptr;
         Vector2 writtenPosition;  // pose last taken from or written to the transform
@@ -149,7 +149,7 @@ private:
     CollisionDetectionMode2D collisionDetection_ = CollisionDetectionMode2D::Discrete;
     RigidbodySleepMode2D sleepMode_ = RigidbodySleepMode2D::StartAwake;
     std::optional<PhysicsMaterial2D> sharedMaterial_;
-    physics_detail::Fresh<Runtime> rt_;
+    physics_detail::Fresh<State> rt_;
 };
 
 } // namespace engine
