@@ -84,10 +84,17 @@ void ContactTracker::Record(b2World& world, std::uint64_t step) {
         Collider2D* hi = aIsFixtureA ? cb : ca;
         auto [it, inserted] = pairs_.try_emplace(KeyOf(lo, hi));
         Pair& pair = it->second;
+        bool trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
         if (inserted) {
             Fill(pair.a, lo);
             Fill(pair.b, hi);
-            pair.trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
+            pair.trigger = trigger;
+            pair.isNew = true;
+        } else if (pair.lastSeen != step && pair.trigger != trigger) {
+            // A collider became a trigger (or stopped being one) while touching: the old kind of
+            // contact ends and the new one begins.
+            pending_.push_back(Event{Kind::Exit, pair.trigger, pair.a, pair.b, {}, {}});
+            pair.trigger = trigger;
             pair.isNew = true;
         }
         if (pair.lastSeen != step) {

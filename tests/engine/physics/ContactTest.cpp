@@ -178,6 +178,19 @@ TEST_F(ContactTest, SwitchingOffEndsContactsWithAnExit) {
     }
 }
 
+TEST_F(ContactTest, BecomingATriggerWhileTouchingSwitchesTheKindOfContact) {
+    Rigidbody2D* ball = MakeBall("Ball", {0, 0.5f});
+    ball->SetGravityScale(0);
+    auto* onGround = ground->gameObject()->AddComponent<ContactRecorder>();
+    SimulateSteps(5);
+    ASSERT_EQ(onGround->collisionEnter, 1);
+    ball->GetComponent<Collider2D>()->SetIsTrigger(true);
+    SimulateSteps(5);
+    EXPECT_EQ(onGround->collisionExit, 1);
+    EXPECT_EQ(onGround->triggerEnter, 1);
+    EXPECT_GT(onGround->triggerStay, 0);
+}
+
 TEST_F(ContactTest, LayerMatrixAndIgnoredPairsKeepBodiesApart) {
     Rigidbody2D* car = MakeBall("Car", {-2, 2});
     car->gameObject()->layer = 8;
