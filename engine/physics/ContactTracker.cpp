@@ -90,6 +90,15 @@ void ContactTracker::Record(b2World& world, std::uint64_t step) {
             Fill(pair.b, hi);
             pair.trigger = trigger;
             pair.isNew = true;
+        } else if (pair.lastSeen != step && (pair.a.snapshot || pair.b.snapshot)) {
+            // One side left the world (disabled, deactivated) and came back before this step.
+            pending_.push_back(Event{Kind::Exit, pair.trigger, pair.a, pair.b, {}, {}});
+            pair.a = Party{};
+            pair.b = Party{};
+            Fill(pair.a, lo);
+            Fill(pair.b, hi);
+            pair.trigger = trigger;
+            pair.isNew = true;
         } else if (pair.lastSeen != step && pair.trigger != trigger) {
             // A collider became a trigger (or stopped being one) while touching: the old kind of
             // contact ends and the new one begins.

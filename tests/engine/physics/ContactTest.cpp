@@ -178,6 +178,18 @@ TEST_F(ContactTest, SwitchingOffEndsContactsWithAnExit) {
     }
 }
 
+TEST_F(ContactTest, SwitchedOffAndOnBetweenStepsStillEndsAndBeginsItsContact) {
+    Rigidbody2D* ball = MakeBall("Ball", {0, 0.5f});
+    auto* onGround = ground->gameObject()->AddComponent<ContactRecorder>();
+    SimulateSteps(5);
+    ASSERT_EQ(onGround->collisionEnter, 1);
+    ball->gameObject()->SetActive(false);
+    ball->gameObject()->SetActive(true);
+    SimulateSteps(5);
+    EXPECT_EQ(onGround->collisionExit, 1);
+    EXPECT_EQ(onGround->collisionEnter, 2);
+}
+
 TEST_F(ContactTest, BecomingATriggerWhileTouchingSwitchesTheKindOfContact) {
     Rigidbody2D* ball = MakeBall("Ball", {0, 0.5f});
     ball->SetGravityScale(0);
