@@ -485,8 +485,18 @@ private:
     bool quit_ = false;
 };
 
-SoftwareRasterizer::SoftwareRasterizer(int threadCount) {
-    if (threadCount <= 0) threadCount = static_cast<int>(std::min(16u, std::max(1u, std::thread::hardware_concurrency())));
+namespace {
+// One set of workers for every rasteriser of the process, made on the first parallel draw (frames
+// are drawn one after another on the main thread; the mutex keeps other callers in turn).
+std::mutex g_sharedPoolMutex;
+} // namespace
+
+SoftwareRasterizer::BandPool& SoftwareRasterizer::SharedPool() {
+    static BandPool pool(static_cast<int>(std::min(16u, std::max(2u, std::thread::hardware_concurrency()))) - 1);
+    return pool;
+}
+
+SoftwareRasterizer::SoftwareRasterizer(int threadCount) : threadCount_(threadCount) {
     if (threadCount > 1) pool_ = std::make_unique<BandPool>(threadCount - 1);
 }
 
@@ -509,7 +519,7 @@ void SoftwareRasterizer::DrawSerial(const DrawList& list, PixelBuffer& target) {
 void SoftwareRasterizer::Draw(const DrawList& list, PixelBuffer& target) {
     if (target.empty() || list.empty()) return;
     const std::int64_t area = static_cast<std::int64_t>(target.width) * target.height;
-    if (!pool_ || area < kMinParallelPixels) {
+    if (threadCount_ == 1 || area < kMinParallelPixels || std::thread::hardware_concurrency() < 2) {
         DrawSerial(list, target);
         return;
     }
@@ -518,7 +528,12 @@ void SoftwareRasterizer::Draw(const DrawList& list, PixelBuffer& target) {
         const int y0 = band * kRowsPerBand;
         DrawBand(list, target, y0, std::min(target.height, y0 + kRowsPerBand));
     };
-    pool_->Run(bands, job);
+    if (pool_) {
+        pool_->Run(bands, job);
+        return;
+    }
+    std::lock_guard lock(g_sharedPoolMutex);
+    SharedPool().Run(bands, job);
 }
 
 } // namespace engine

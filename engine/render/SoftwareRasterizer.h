@@ -12,7 +12,8 @@ namespace engine {
 
 class SoftwareRasterizer {
 public:
-    // threadCount 0 picks from the hardware; 1 draws on the calling thread only.
+    // threadCount 0 shares one process-wide set of workers sized to the hardware; 1 draws on the
+    // calling thread only; more makes this rasteriser its own workers.
     explicit SoftwareRasterizer(int threadCount = 0);
     ~SoftwareRasterizer();
     SoftwareRasterizer(const SoftwareRasterizer&) = delete;
@@ -29,6 +30,8 @@ public:
 
 private:
     class BandPool;
+    static BandPool& SharedPool();
+    int threadCount_ = 0;
     std::unique_ptr<BandPool> pool_;
 };
 
