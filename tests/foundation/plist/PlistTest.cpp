@@ -108,6 +108,16 @@ TEST(PlistEncode, EqualStringsAreWrittenOnce) {
     EXPECT_EQ(reader.GetInt(u"key", second), 2);
 }
 
+TEST(PlistEncode, ReferenceWidthChangesAt256Objects) {
+    for (const auto& [elements, width] : {std::pair{254, 1}, std::pair{255, 2}}) {
+        auto list = std::make_shared<List>();
+        for (int i = 0; i < elements; ++i) list->push_back(Value(i));
+        const Bytes file = Plist::Encode(Value(list));
+        EXPECT_EQ(file[file.size() - 25], width) << elements;
+        EXPECT_EQ(Plist::Decode(file), Value(list)) << elements;
+    }
+}
+
 TEST(PlistEncode, ReferenceWidthFollowsTheObjectCount) {
     auto list = std::make_shared<List>();
     for (int i = 0; i < 300; ++i) list->push_back(Value(i));
