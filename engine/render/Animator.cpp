@@ -37,6 +37,10 @@ Animator::Animator(const Animator& o)
     : Behaviour(o), speed(o.speed), updateMode(o.updateMode), controller_(o.controller_), layers_(o.layers_),
       parameters_(o.parameters_), bound_(o.bound_), listed_(false) {}
 
+Animator::~Animator() {
+    if (listed_) std::erase(Listed(), this);
+}
+
 const std::vector<Animator*>& Animator::ActiveAnimators() { return Listed(); }
 
 void Animator::SetRuntimeAnimatorController(AnimatorController* controller) {

@@ -34,6 +34,7 @@ class Animator : public Behaviour {
 public:
     Animator() = default;
     Animator(const Animator& other);
+    ~Animator() override;
 
     // Stable 32-bit hash of the UTF-8 name (FNV-1a), never 0.
     static int StringToHash(std::string_view name);

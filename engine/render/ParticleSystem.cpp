@@ -47,6 +47,10 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
     : Renderer(o), main(o.main), emission(o.emission), shape(o.shape), velocityOverLifetime(o.velocityOverLifetime),
       forceOverLifetime(o.forceOverLifetime), randomSeed(o.randomSeed) {}
 
+ParticleSystem::~ParticleSystem() {
+    if (listedSystem_) std::erase(Listed(), this);
+}
+
 const std::vector<ParticleSystem*>& ParticleSystem::ActiveSystems() { return Listed(); }
 
 void ParticleSystem::OnEnable() {

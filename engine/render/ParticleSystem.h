@@ -99,6 +99,7 @@ public:
 
     ParticleSystem() = default;
     ParticleSystem(const ParticleSystem& other);
+    ~ParticleSystem() override;
 
     // Play, Stop and Clear act on the child systems too unless told otherwise.
     void Play(bool withChildren = true);

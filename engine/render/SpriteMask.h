@@ -19,9 +19,12 @@ public:
     // World-space box of the mask's sprite on its transform.
     Bounds bounds() const;
 
+    SpriteMask() = default;
+    SpriteMask(const SpriteMask& other) : Behaviour(other), sprite_(other.sprite_) {}
+    ~SpriteMask() override;
+
     void OnEnable() override;
     void OnDisable() override;
-    ~SpriteMask() override;
 
     static const std::vector<SpriteMask*>& ActiveMasks();
 

@@ -18,6 +18,16 @@ std::vector<TrailRenderer*>& Listed() {
 
 const std::vector<TrailRenderer*>& TrailRenderer::ActiveTrails() { return Listed(); }
 
+TrailRenderer::TrailRenderer(const TrailRenderer& o)
+    : Renderer(o), time(o.time), minVertexDistance(o.minVertexDistance), emitting(o.emitting),
+      autodestruct(o.autodestruct), numCapVertices(o.numCapVertices), numCornerVertices(o.numCornerVertices),
+      widthCurve(o.widthCurve), widthMultiplier(o.widthMultiplier), startColor(o.startColor), endColor(o.endColor),
+      shadowCastingMode(o.shadowCastingMode), receiveShadows(o.receiveShadows), points_(o.points_), now_(o.now_) {}
+
+TrailRenderer::~TrailRenderer() {
+    if (listedTrail_) std::erase(Listed(), this);
+}
+
 void TrailRenderer::OnEnable() {
     Renderer::OnEnable();
     if (!listedTrail_) {

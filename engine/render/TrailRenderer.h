@@ -40,6 +40,11 @@ public:
     Bounds bounds() const override;
     void Render(RenderContext& context) override;
 
+    TrailRenderer() = default;
+    // Settings and points; the copy registers itself when enabled.
+    TrailRenderer(const TrailRenderer& other);
+    ~TrailRenderer() override;
+
     void OnEnable() override;
     void OnDisable() override;
 

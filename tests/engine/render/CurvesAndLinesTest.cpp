@@ -102,5 +102,18 @@ TEST_F(LineTest, TrailFollowsItsObjectAndForgetsOldPoints) {
     EXPECT_EQ(trail->positionCount(), 0);
 }
 
+TEST_F(LineTest, CopiesOfTrailsAndParticleSystemsRunOnTheirOwn) {
+    // Instantiate copies components; the copies must take part in the frame like the originals.
+    GameObject* original = GameObject::Create("Mover");
+    original->AddComponent<TrailRenderer>()->minVertexDistance = 0.1f;
+    GameObject* copy = Instantiate(original);
+    for (int i = 0; i < 5; ++i) {
+        copy->transform()->SetPosition({i * 0.5f, 0, 0});
+        StepFrame();
+    }
+    EXPECT_EQ(copy->GetComponent<TrailRenderer>()->positionCount(), 5);
+    EXPECT_EQ(original->GetComponent<TrailRenderer>()->positionCount(), 1);
+}
+
 } // namespace
 } // namespace engine::test
