@@ -3,12 +3,14 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/ColliderMouseEvents.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/ScrollRect.h"
 #if ENGINE_UI_HAS_PHYSICS2D
+#include "engine/physics/MouseColliderEvents.h"
+#include "engine/render/RenderTexture.h" // Camera.h needs it complete
+#include "engine/render/Camera.h"
 #include "engine/ui/Physics2DRaycaster.h"
 #endif
 
@@ -19,7 +21,12 @@ UiSystem::UiSystem() {
 #if ENGINE_UI_HAS_PHYSICS2D
     physicsRaycaster_ = std::make_unique<Physics2DRaycaster>();
     EventSystem::RegisterRaycaster(physicsRaycaster_.get());
-    colliderMouseEvents_ = std::make_unique<ColliderMouseEvents>();
+    MouseColliderEvents::SetScreenRay([](Vector2 screen, Ray& ray) {
+        Camera* camera = Camera::main();
+        if (!camera) return false;
+        ray = camera->ScreenPointToRay({screen.x, screen.y, 0});
+        return true;
+    });
 #endif
 }
 
@@ -58,9 +65,6 @@ void UiSystem::OnPointerEvents() {
     Canvas::UpdateRootCanvases();
     if (LayoutRebuilder::pending()) LayoutRebuilder::RebuildAll();
     if (EventSystem* es = EventSystem::current(); es && es->isActiveAndEnabled()) es->Process();
-#if ENGINE_UI_HAS_PHYSICS2D
-    colliderMouseEvents_->Process(); // not switched by the event system
-#endif
 }
 
 void UiSystem::OnTweens() { Graphic::AdvanceFades(Time::deltaTime(), Time::unscaledDeltaTime()); }

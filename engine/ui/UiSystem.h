@@ -1,7 +1,8 @@
 #pragma once
 // The ui module's frame work: pointer events (phase 6), cross-fades (with the tweens), layouts
 // and scroll views after LateUpdate, and drawing the canvases as the render system's screen
-// overlay. Canvases, event systems and scroll views add it to the runtime when they are
+// overlay. With the 2D physics module it also gives physics the main camera's screen ray for
+// the collider press callbacks. Canvases, event systems and scroll views add it to the runtime when they are
 // enabled; tests may add it themselves.
 
 #include <memory>
@@ -11,8 +12,6 @@
 #include "engine/ui/UiRenderer.h"
 
 namespace engine {
-
-class ColliderMouseEvents;
 
 class UiSystem : public System {
 public:
@@ -34,7 +33,6 @@ private:
 
     GraphicRaycaster graphicRaycaster_;
     std::unique_ptr<PointerRaycaster> physicsRaycaster_;
-    std::unique_ptr<ColliderMouseEvents> colliderMouseEvents_; // with the 2D physics module only
     UiRenderer renderer_;
     RenderSystem* overlayHost_ = nullptr;
 };

@@ -64,6 +64,22 @@ TEST_F(CanvasDrawTest, CanvasesDrawInSortingOrderAndGraphicsInHierarchyOrder) {
     EXPECT_FALSE(Is(PixelAt(300, 100), kGreen)) << "a disabled canvas draws nothing";
 }
 
+TEST_F(CanvasDrawTest, NestedCanvasWithItsOwnSortingDrawsByItsOrder) {
+    Canvas* a = MakeCanvas(0, "A");
+    Canvas* b = MakeCanvas(5, "B");
+    Coloured("BlueOnB", b->transform(), {100, 100}, {40, 40}, kBlue);
+    RectTransform* popup = MakeRect("Popup", a->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    Canvas* nested = popup->gameObject()->AddComponent<Canvas>();
+    Coloured("RedInNested", popup, {100, 100}, {40, 40}, kRed);
+    EXPECT_TRUE(Is(PixelAt(100, 100), kBlue)) << "drawn with its root canvas A, below B";
+    nested->overrideSorting = true;
+    nested->sortingOrder = 10;
+    EXPECT_TRUE(Is(PixelAt(100, 100), kRed)) << "sorts on its own above B";
+    nested->SetEnabled(false);
+    EXPECT_TRUE(Is(PixelAt(100, 100), kBlue));
+    EXPECT_TRUE(Is(PixelAt(100, 100), kBlue)) << "a disabled nested canvas hides its content";
+}
+
 TEST_F(CanvasDrawTest, MaskClipsChildrenToItsRectangle) {
     Canvas* canvas = MakeCanvas();
     Image* panel = Coloured("Panel", canvas->transform(), {300, 300}, {40, 40}, kRed);
