@@ -105,9 +105,9 @@ inline int WrapCoord(std::int64_t fixed, int size) {
 // Eight pixels at a time of the commonest case (alpha-blended, clamped texture, white or
 // alpha-only tint). Integer for integer the same arithmetic as the scalar path, so both give
 // identical pixels. Returns how many pixels it did; the caller finishes the rest.
+template <bool AlphaTint>
 __attribute__((target("avx2"))) int SpanAlphaAvx2(std::uint32_t* dst, int count, std::int64_t u0, std::int64_t v0,
-                                                  std::int64_t du, std::int64_t dv, const TriangleSetup& s,
-                                                  bool alphaTint) {
+                                                  std::int64_t du, std::int64_t dv, const TriangleSetup& s) {
     const int blocks = (count + 7) / 8;
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i U = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u0)), _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(du))));
@@ -116,7 +116,7 @@ __attribute__((target("avx2"))) int SpanAlphaAvx2(std::uint32_t* dst, int count,
     const __m256i maxX = _mm256_set1_epi32(s.texWidth - 1), maxY = _mm256_set1_epi32(s.texHeight - 1);
     const __m256i width = _mm256_set1_epi32(s.texWidth), zero = _mm256_setzero_si256();
     const __m256i low = _mm256_set1_epi32(0x00FF00FF), opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), half = _mm256_set1_epi16(0x80);
+    const __m256i half = _mm256_set1_epi16(0x80);
     const __m256i tintA = _mm256_set1_epi32(static_cast<int>(s.tint >> 24)), half32 = _mm256_set1_epi32(128);
     const auto* texels = reinterpret_cast<const int*>(s.texels);
     for (int b = 0; b < blocks; ++b) {
@@ -134,11 +134,11 @@ __attribute__((target("avx2"))) int SpanAlphaAvx2(std::uint32_t* dst, int count,
         __m256i src = _mm256_setr_epi32(texels[at[0]], texels[at[1]], texels[at[2]], texels[at[3]], texels[at[4]],
                                         texels[at[5]], texels[at[6]], texels[at[7]]);
         __m256i a = _mm256_srli_epi32(src, 24);
-        if (alphaTint) {
+        if constexpr (AlphaTint) {
             __m256i x = _mm256_add_epi32(_mm256_mullo_epi32(a, tintA), half32);
             a = _mm256_srli_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(x, 8)), 8);
         }
-        src = _mm256_or_si256(_mm256_and_si256(src, rgb), opaque);
+        src = _mm256_or_si256(src, opaque);   // the alpha byte now counts as 255 (see BlendAlpha)
         const __m256i a16 = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
         const __m256i ia16 = _mm256_sub_epi16(low, a16);
         // A partial last block reads and rewrites whole eight pixels when the row has room,
@@ -166,7 +166,7 @@ __attribute__((target("avx2"))) int SpanAlphaAvx2(std::uint32_t* dst, int count,
     return count;
 }
 
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 bool g_vectorPaths = kHasAvx2;
 #endif
 
@@ -186,7 +186,7 @@ void Span(std::uint32_t* dst, int count, float xc, float yc, const TriangleSetup
         const std::int64_t uEnd = u + du * count, vEnd = v + dv * count;
         if (g_vectorPaths && count >= 4 && std::max({std::abs(u), std::abs(v), std::abs(uEnd), std::abs(vEnd)}) < kLimit &&
             std::max(std::abs(du), std::abs(dv)) * 8 < kLimit) {
-            const int done = SpanAlphaAvx2(dst, count, u, v, du, dv, s, T == Tint::AlphaOnly);
+            const int done = SpanAlphaAvx2<T == Tint::AlphaOnly>(dst, count, u, v, du, dv, s);
             dst += done;
             count -= done;
             u += du * done;
