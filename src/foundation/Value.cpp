@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <ostream>
 
 #include "src/foundation/ClassRegistry.h"
@@ -126,11 +127,132 @@ bool SameObject(const ClassObject& a, const ClassObject& b) {
     return true;
 }
 
-std::size_t Mix(std::size_t h, std::size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); }
+// SipHash-1-3 over 64-bit words with a key drawn once per process: table keys come from files and
+// messages, and a fixed or unkeyed hash would let crafted keys collide into quadratic decoding.
+class KeyedHasher {
+public:
+    KeyedHasher() {
+        static const std::pair<std::uint64_t, std::uint64_t> key = [] {
+            std::random_device rd;
+            const std::uint64_t a = (std::uint64_t(rd()) << 32) ^ rd(), b = (std::uint64_t(rd()) << 32) ^ rd();
+            return std::pair{a, b};
+        }();
+        v0_ = key.first ^ 0x736f6d6570736575ULL;
+        v1_ = key.second ^ 0x646f72616e646f6dULL;
+        v2_ = key.first ^ 0x6c7967656e657261ULL;
+        v3_ = key.second ^ 0x7465646279746573ULL;
+    }
+    void Add(std::uint64_t m) {
+        v3_ ^= m;
+        Round();
+        v0_ ^= m;
+        ++words_;
+    }
+    void AddUnits(std::u16string_view s) {
+        std::size_t i = 0;
+        for (; i + 4 <= s.size(); i += 4)
+            Add(std::uint64_t(s[i]) | std::uint64_t(s[i + 1]) << 16 | std::uint64_t(s[i + 2]) << 32 | std::uint64_t(s[i + 3]) << 48);
+        std::uint64_t last = std::uint64_t(s.size()) << 48;
+        for (std::size_t k = 0; i < s.size(); ++i, ++k) last |= std::uint64_t(s[i]) << (16 * k);
+        Add(last);
+    }
+    void AddFloat(double d) {
+        if (std::isnan(d)) return Add(0x7ff8000000000000ULL);
+        if (d == 0) d = 0;  // -0 equals 0
+        std::uint64_t bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        Add(bits);
+    }
+    std::size_t Finish() {
+        v3_ ^= words_;
+        Round();
+        v0_ ^= words_;
+        v2_ ^= 0xff;
+        Round();
+        Round();
+        Round();
+        return static_cast<std::size_t>(v0_ ^ v1_ ^ v2_ ^ v3_);
+    }
 
-template <class T>
-std::size_t BytesHash(const T& v) {
-    return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(&v), sizeof v));
+private:
+    static std::uint64_t Rotl(std::uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
+    void Round() {
+        v0_ += v1_; v1_ = Rotl(v1_, 13); v1_ ^= v0_; v0_ = Rotl(v0_, 32);
+        v2_ += v3_; v3_ = Rotl(v3_, 16); v3_ ^= v2_;
+        v0_ += v3_; v3_ = Rotl(v3_, 21); v3_ ^= v0_;
+        v2_ += v1_; v1_ = Rotl(v1_, 17); v1_ ^= v2_; v2_ = Rotl(v2_, 32);
+    }
+    std::uint64_t v0_, v1_, v2_, v3_;
+    std::uint64_t words_ = 0;
+};
+
+void HashInto(KeyedHasher& h, const Value& v, int depth);
+
+template <class Range>
+void HashItems(KeyedHasher& h, const Range& items, int depth) {
+    h.Add(items.size());
+    for (const Value& item : items) HashInto(h, item, depth + 1);
+}
+
+// Content hash, consistent with operator==; containers deep (to a bounded depth, which also stops
+// at a container that holds itself).
+void HashInto(KeyedHasher& h, const Value& v, int depth) {
+    h.Add(v.data().index());
+    if (depth > 64) return;
+    std::visit(
+        [&](const auto& a) {
+            using T = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+            } else if constexpr (std::is_same_v<T, std::u16string>) {
+                h.AddUnits(a);
+            } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+                h.AddFloat(a);
+            } else if constexpr (std::is_integral_v<T>) {
+                h.Add(static_cast<std::uint64_t>(a));
+            } else if constexpr (std::is_same_v<T, DateTime>) {
+                h.Add(static_cast<std::uint64_t>(a.ticks));
+                h.Add(static_cast<std::uint64_t>(a.kind));
+            } else if constexpr (std::is_same_v<T, engine::Vector2>) {
+                h.AddFloat(a.x); h.AddFloat(a.y);
+            } else if constexpr (std::is_same_v<T, engine::Vector3>) {
+                h.AddFloat(a.x); h.AddFloat(a.y); h.AddFloat(a.z);
+            } else if constexpr (std::is_same_v<T, engine::Vector4> || std::is_same_v<T, engine::Quaternion>) {
+                h.AddFloat(a.x); h.AddFloat(a.y); h.AddFloat(a.z); h.AddFloat(a.w);
+            } else if constexpr (std::is_same_v<T, engine::Color>) {
+                h.AddFloat(a.r); h.AddFloat(a.g); h.AddFloat(a.b); h.AddFloat(a.a);
+            } else if constexpr (std::is_same_v<T, engine::Color32>) {
+                h.Add(std::uint64_t(a.r) | std::uint64_t(a.g) << 8 | std::uint64_t(a.b) << 16 | std::uint64_t(a.a) << 24);
+            } else if constexpr (std::is_same_v<T, engine::Rect>) {
+                h.AddFloat(a.x); h.AddFloat(a.y); h.AddFloat(a.width); h.AddFloat(a.height);
+            } else if constexpr (std::is_same_v<T, engine::Bounds>) {
+                h.AddFloat(a.center.x); h.AddFloat(a.center.y); h.AddFloat(a.center.z);
+                h.AddFloat(a.extents.x); h.AddFloat(a.extents.y); h.AddFloat(a.extents.z);
+            } else if constexpr (std::is_same_v<T, TablePtr>) {
+                // Order-independent, as table equality is.
+                std::uint64_t sum = 0;
+                for (const auto& [k, val] : *a) {
+                    KeyedHasher entry;
+                    HashInto(entry, k, depth + 1);
+                    HashInto(entry, val, depth + 1);
+                    sum += entry.Finish();
+                }
+                h.Add(a->size());
+                h.Add(sum);
+            } else if constexpr (std::is_same_v<T, ListPtr>) {
+                HashItems(h, *a, depth);
+            } else if constexpr (std::is_same_v<T, ArrayPtr>) {
+                h.Add(a->lengths.size());
+                HashItems(h, a->items, depth);
+            } else if constexpr (std::is_same_v<T, StackPtr> || std::is_same_v<T, QueuePtr>) {
+                HashItems(h, a->items, depth);
+            } else if constexpr (std::is_same_v<T, ObjectPtr>) {
+                const ClassInfo* info = ClassRegistry::Of(*a);
+                if (!info) return h.Add(reinterpret_cast<std::uintptr_t>(a.get()));
+                h.Add(reinterpret_cast<std::uintptr_t>(info));
+                for (const FieldInfo& f : info->fields) HashInto(h, f.get(*a), depth + 1);
+            }
+        },
+        v.data());
 }
 
 } // namespace
@@ -154,28 +276,9 @@ bool Value::operator==(const Value& other) const {
 }
 
 std::size_t Value::hash() const {
-    const std::size_t k = data_.index();
-    return std::visit(
-        [&](const auto& a) -> std::size_t {
-            using T = std::decay_t<decltype(a)>;
-            if constexpr (std::is_same_v<T, std::monostate>) return k;
-            else if constexpr (std::is_same_v<T, std::u16string>)
-                return Mix(k, std::hash<std::u16string_view>()(a));
-            else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>)
-                return std::isnan(a) ? Mix(k, 1) : Mix(k, std::hash<T>()(a == 0 ? T(0) : a));
-            else if constexpr (std::is_integral_v<T>) return Mix(k, std::hash<T>()(a));
-            else if constexpr (std::is_same_v<T, ObjectPtr>) {
-                const ClassInfo* info = ClassRegistry::Of(*a);
-                return Mix(k, info ? std::hash<const void*>()(info) : std::hash<const void*>()(a.get()));
-            } else if constexpr (std::is_same_v<T, TablePtr> || std::is_same_v<T, ListPtr>)
-                return Mix(k, a->size());
-            else if constexpr (std::is_same_v<T, ArrayPtr>) return Mix(k, a->items.size());
-            else if constexpr (std::is_same_v<T, StackPtr> || std::is_same_v<T, QueuePtr>)
-                return Mix(k, a->items.size());
-            else if constexpr (std::is_same_v<T, DateTime>) return Mix(k, std::hash<std::int64_t>()(a.ticks) ^ int(a.kind));
-            else return Mix(k, BytesHash(a));  // plain float structs; -0 and 0 differ, harmless for keys
-        },
-        data_);
+    KeyedHasher h;
+    HashInto(h, *this, 0);
+    return h.Finish();
 }
 
 // ---- TypeDesc ----
@@ -239,11 +342,13 @@ long Table::findIndex(const Value& key) const {
             if (entries_[i].first == key) return static_cast<long>(i);
         return -1;
     }
+    const std::size_t hash = key.hash();
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t s = key.hash() & mask;; s = (s + 1) & mask) {
+    for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
         const std::int32_t e = slots_[s];
         if (e < 0) return -1;
-        if (entries_[static_cast<std::size_t>(e)].first == key) return e;
+        const auto i = static_cast<std::size_t>(e);
+        if (hashes_[i] == hash && entries_[i].first == key) return e;
     }
 }
 
@@ -257,12 +362,17 @@ void Table::indexInsert(std::size_t entry, std::size_t hash) {
 void Table::rebuildIndex() {
     if (entries_.size() < LinearLimit) {
         slots_.clear();
+        hashes_.clear();
         return;
+    }
+    if (hashes_.size() != entries_.size()) {
+        hashes_.resize(entries_.size());
+        for (std::size_t i = 0; i < entries_.size(); ++i) hashes_[i] = entries_[i].first.hash();
     }
     std::size_t cap = 16;
     while (cap < entries_.size() * 2) cap *= 2;
     slots_.assign(cap, -1);
-    for (std::size_t i = 0; i < entries_.size(); ++i) indexInsert(i, entries_[i].first.hash());
+    for (std::size_t i = 0; i < entries_.size(); ++i) indexInsert(i, hashes_[i]);
 }
 
 const Value* Table::find(const Value& key) const {
@@ -286,15 +396,16 @@ void Table::set(Value key, Value value) {
         entries_[static_cast<std::size_t>(i)].second = std::move(value);
         return;
     }
-    const std::size_t h = slots_.empty() ? 0 : key.hash();
-    entries_.emplace_back(std::move(key), std::move(value));
     if (slots_.empty()) {
+        entries_.emplace_back(std::move(key), std::move(value));
         if (entries_.size() >= LinearLimit) rebuildIndex();
-    } else if (entries_.size() * 2 > slots_.size()) {
-        rebuildIndex();
-    } else {
-        indexInsert(entries_.size() - 1, h);
+        return;
     }
+    const std::size_t h = key.hash();
+    entries_.emplace_back(std::move(key), std::move(value));
+    hashes_.push_back(h);
+    if (entries_.size() * 2 > slots_.size()) rebuildIndex();
+    else indexInsert(entries_.size() - 1, h);
 }
 
 Value& Table::operator[](const Value& key) {
@@ -307,6 +418,7 @@ bool Table::erase(const Value& key) {
     const long i = findIndex(key);
     if (i < 0) return false;
     entries_.erase(entries_.begin() + i);
+    if (!hashes_.empty()) hashes_.erase(hashes_.begin() + i);
     rebuildIndex();
     return true;
 }
@@ -314,6 +426,7 @@ bool Table::erase(const Value& key) {
 void Table::clear() {
     entries_.clear();
     slots_.clear();
+    hashes_.clear();
 }
 
 bool Table::operator==(const Table& other) const {

@@ -237,6 +237,7 @@ private:
 
     std::vector<Entry> entries_;
     std::vector<std::int32_t> slots_;  // open addressing over entry indices, -1 empty; empty when small
+    std::vector<std::size_t> hashes_;  // key hashes by entry, kept while indexed
 };
 
 // Ordered list of values.

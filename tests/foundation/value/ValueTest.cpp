@@ -37,6 +37,33 @@ TEST(TableTest, KeysCompareByKindAndContent) {
     EXPECT_EQ(t.get(Value()), Value(u"null"));
 }
 
+TEST(TableTest, EqualKeysOfEveryKindMeetInLargeTables) {
+    Table t;
+    for (int i = 0; i < 50; ++i) t.set(i, i);  // indexed from here on
+    auto list = [](std::initializer_list<Value> items) { return Value(std::make_shared<List>(items)); };
+    auto table = [](std::initializer_list<std::pair<const char16_t*, int>> items) {
+        auto m = std::make_shared<Table>();
+        for (const auto& [k, v] : items) m->set(k, v);
+        return Value(m);
+    };
+    const std::vector<std::pair<Value, Value>> sameKeys = {
+        {list({1, u"a"}), list({1, u"a"})},
+        {table({{u"x", 1}, {u"y", 2}}), table({{u"y", 2}, {u"x", 1}})},
+        {Value(0.0), Value(-0.0)},
+        {Value(std::nan("")), Value(-std::nan(""))},
+        {Value(engine::Vector2{0, 1}), Value(engine::Vector2{-0.0f, 1})},
+        {Value(u"a longer key than four units"), Value(u"a longer key than four units")},
+    };
+    for (const auto& [a, b] : sameKeys) {
+        t.set(a, u"first");
+        t.set(b, u"second");
+        EXPECT_EQ(t.get(a), Value(u"second"));
+        EXPECT_EQ(a.hash(), b.hash());
+    }
+    EXPECT_EQ(t.size(), 50 + sameKeys.size());
+    EXPECT_NE(list({1, 2}).hash(), list({2, 1}).hash());
+}
+
 TEST(ValueTest, CopiesShareContainers) {
     Value a = Value::NewTable();
     Value b = a;
