@@ -32,6 +32,22 @@ public:
     void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override { ++entered; }
 };
 
+AnimatorState State(const char* name, const char* tag, float length, bool loop) {
+    AnimatorState s;
+    s.name = name;
+    s.tag = tag;
+    s.length = length;
+    s.loop = loop;
+    return s;
+}
+
+AnimationEvent Event(float time, const char* function) {
+    AnimationEvent e;
+    e.time = time;
+    e.functionName = function;
+    return e;
+}
+
 AnimatorController* Controller() {
     auto* c = Object::New<AnimatorController>();
     c->parameters = {{"Open", AnimatorControllerParameterType::Bool},
@@ -39,12 +55,18 @@ AnimatorController* Controller() {
                      {"Jump", AnimatorControllerParameterType::Trigger},
                      {"Level", AnimatorControllerParameterType::Int, 0, 3}};
     AnimatorControllerLayer base;
-    AnimatorState idle{"Idle", "Calm", 1.0f, true};
-    idle.events = {{0.0f, "Count", AnimationEvent::Argument::Int, 7}, {0.5f, "Footstep"}};
-    AnimatorState walk{"Walk", "Moving", 0.5f, true};
-    AnimatorState jump{"Jump", "Air", 0.4f, false};
-    jump.events = {{0.2f, "Shout", AnimationEvent::Argument::String, 0, 0, "hop"}};
-    AnimatorState door{"Door", "", 1.0f, false};
+    AnimatorState idle = State("Idle", "Calm", 1.0f, true);
+    AnimationEvent count = Event(0.0f, "Count");
+    count.argument = AnimationEvent::Argument::Int;
+    count.intParameter = 7;
+    idle.events = {count, Event(0.5f, "Footstep")};
+    AnimatorState walk = State("Walk", "Moving", 0.5f, true);
+    AnimatorState jump = State("Jump", "Air", 0.4f, false);
+    AnimationEvent shout = Event(0.2f, "Shout");
+    shout.argument = AnimationEvent::Argument::String;
+    shout.stringParameter = "hop";
+    jump.events = {shout};
+    AnimatorState door = State("Door", "", 1.0f, false);
     base.states = {idle, walk, jump, door};
     base.transitions = {
         {"Idle", "Walk", {{AnimatorConditionMode::Greater, "Speed", 0.1f}}},
@@ -56,7 +78,7 @@ AnimatorController* Controller() {
     AnimatorControllerLayer face;
     face.name = "Face";
     face.defaultWeight = 0.25f;
-    face.states = {{"Blink", "", 2.0f, true}, {"Smile", "", 1.0f, false}};
+    face.states = {State("Blink", "", 2.0f, true), State("Smile", "", 1.0f, false)};
     face.defaultState = "Smile";
     c->layers = {base, face};
     return c;

@@ -20,8 +20,11 @@ TEST(TextCache, RendersWhiteGlyphsAndCachesByTextAndStyle) {
     ASSERT_NE(hello, nullptr);
     EXPECT_GT(hello->width(), 40);
     EXPECT_GT(Coverage(*hello), 50);
-    for (const Color32& c : hello->pixelBuffer().pixels)
-        if (c.a > 0) ASSERT_EQ(c.r, 255);
+    for (const Color32& c : hello->pixelBuffer().pixels) {
+        if (c.a > 0) {
+            ASSERT_EQ(c.r, 255);
+        }
+    }
     EXPECT_EQ(cache.Render("Hello", style), hello);
     style.pixelSize = 48;
     const Texture2D* big = cache.Render("Hello", style);
