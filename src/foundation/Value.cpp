@@ -329,7 +329,9 @@ bool TypeDesc::operator==(const TypeDesc& o) const {
 
 // ---- Table ----
 
-long Table::findIndex(const Value& key) const {
+long Table::findIndex(const Value& key) const { return findIndex(key, slots_.empty() ? 0 : key.hash()); }
+
+long Table::findIndex(const Value& key, std::size_t hash) const {
     if (slots_.empty()) {
         if (const auto* ks = key.tryGet<std::u16string>()) {  // the usual key kind, compared directly
             for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -342,7 +344,6 @@ long Table::findIndex(const Value& key) const {
             if (entries_[i].first == key) return static_cast<long>(i);
         return -1;
     }
-    const std::size_t hash = key.hash();
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
         const std::int32_t e = slots_[s];
@@ -391,7 +392,8 @@ Value Table::get(const Value& key) const {
 }
 
 void Table::set(Value key, Value value) {
-    const long i = findIndex(key);
+    const std::size_t h = slots_.empty() ? 0 : key.hash();
+    const long i = findIndex(key, h);
     if (i >= 0) {
         entries_[static_cast<std::size_t>(i)].second = std::move(value);
         return;
@@ -401,7 +403,6 @@ void Table::set(Value key, Value value) {
         if (entries_.size() >= LinearLimit) rebuildIndex();
         return;
     }
-    const std::size_t h = key.hash();
     entries_.emplace_back(std::move(key), std::move(value));
     hashes_.push_back(h);
     if (entries_.size() * 2 > slots_.size()) rebuildIndex();

@@ -230,8 +230,9 @@ public:
     bool operator==(const Table& other) const;  // same entries, order ignored
 
 private:
-    static constexpr std::size_t LinearLimit = 8;  // below this, keys are found by scanning
+    static constexpr std::size_t LinearLimit = 16;  // below this, keys are found by scanning
     long findIndex(const Value& key) const;
+    long findIndex(const Value& key, std::size_t hash) const;  // hash used only when indexed
     void rebuildIndex();
     void indexInsert(std::size_t entry, std::size_t hash);
 
