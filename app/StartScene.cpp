@@ -1,11 +1,26 @@
 #include "app/StartScene.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "app/SampleScene.h"
+#include "content/scenes/PlayroomContent.h"
 #include "engine/core/SceneManager.h"
 
 namespace playroom {
 
+namespace {
+std::string Setting(const char* variable, const char* fallback) {
+    const char* value = std::getenv(variable);
+    return value && *value ? value : fallback;
+}
+} // namespace
+
 void LoadStartScene() {
+    content::ContentOptions options;
+    options.dataFolder = Setting("PLAYROOM_DATA_DIR", PLAYROOM_DEFAULT_DATA_DIR);
+    options.contentServerUrl = Setting("PLAYROOM_CONTENT_URL", "http://127.0.0.1:8787");
+    content::RegisterPlayroomContent(options);
     if (engine::SceneManager::sceneCountInBuildSettings() > 0) {
         engine::SceneManager::CreateScene("Boot");
         engine::SceneManager::LoadScene(0);

@@ -1,0 +1,324 @@
+#include "content/scenes/PlayroomContent.h"
+
+#include "content/scenes/Art.h"
+#include "content/scenes/StartupComponents.h"
+#include "content/scenes/UiKit.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/content/Content.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteList.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/text/Localization.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Slider.h"
+#include "src/appstate/ConstantsQ4.h"
+#include "src/shell/AssetMaster.h"
+#include "src/shell/DownloadPopup.h"
+#include "src/shell/GamePlatform.h"
+#include "src/shell/GlobalSceneManager.h"
+#include "src/shell/MenuSwipe.h"
+#include "src/shell/MusicPlayer.h"
+#include "src/shell/SoundController.h"
+#include "src/shell/SoundsPlayer.h"
+#include "src/shell/UIController.h"
+
+namespace playroom::content {
+
+namespace {
+
+constexpr const char* kBuiltInLabel = "menu";
+constexpr float kTileSpacing = 4.2f;
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+
+Color GameColour(const std::string& label) {
+    if (label == "cars") return {0.93f, 0.30f, 0.26f, 1};
+    if (label == "shapes") return {0.98f, 0.66f, 0.16f, 1};
+    if (label == "coloring") return {0.62f, 0.36f, 0.85f, 1};
+    if (label == "robot") return {0.32f, 0.55f, 0.85f, 1};
+    if (label == "sizes") return {0.22f, 0.72f, 0.55f, 1};
+    if (label == "lullaby") return {0.28f, 0.30f, 0.62f, 1};
+    if (label == "animals") return {0.78f, 0.52f, 0.30f, 1};
+    return {0.20f, 0.68f, 0.80f, 1};
+}
+
+engine::Camera* MakeCamera(Color background) {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->tag = "MainCamera";
+    go->transform()->SetPosition({0, 0, -10});
+    auto* camera = go->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 5;
+    camera->backgroundColor = background;
+    go->AddComponent<engine::AudioListener>();
+    return camera;
+}
+
+engine::SpriteRenderer* MakeSprite(const std::string& name, engine::Transform* parent, const std::string& art,
+                                   float pixelsPerUnit, engine::Vector3 position, int order) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(position);
+    auto* renderer = go->AddComponent<engine::SpriteRenderer>();
+    renderer->SetSprite(Art::Sprite(art, pixelsPerUnit));
+    renderer->sortingOrder = order;
+    return renderer;
+}
+
+void MakeEventSystem() { GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>(); }
+
+// ---- Splash -----------------------------------------------------------------------------
+
+void BuildSplash(engine::Scene) {
+    MakeCamera({0.55f, 0.80f, 0.95f, 1});
+    MakeSprite("Sky", nullptr, "menu/sky_day", 72, {0, 0, 10}, -10);
+    engine::Canvas* canvas = MakeCanvas("Canvas", 0);
+    MakeText("Title", canvas->transform(), {{0.5f, 0.55f}, {0, 0}, {900, 160}}, "app_title", 96, {1, 1, 1, 1});
+    MakeText("Subtitle", canvas->transform(), {{0.5f, 0.40f}, {0, 0}, {900, 80}}, "app_subtitle", 36, {1, 1, 1, 0.9f});
+    GameObject::Create("Splash")->AddComponent<AdvanceAfter>()->seconds = 1.0f;
+}
+
+// ---- Permissions --------------------------------------------------------------------------
+
+void BuildPermissions(engine::Scene) {
+    MakeCamera({0.55f, 0.80f, 0.95f, 1});
+    MakeSprite("Sky", nullptr, "menu/sky_day", 72, {0, 0, 10}, -10);
+    // Desktop grants every permission, so the scene goes straight on in build order.
+    GameObject::Create("Permissions")->AddComponent<AdvanceAfter>()->seconds = 0.1f;
+}
+
+// ---- Entry: the managers that live for the whole run ---------------------------------------
+
+engine::GameObject* MakeLoadingOverlay(engine::Transform* parent) {
+    engine::Canvas* canvas = MakeCanvas("LoadingScreen", 100, parent);
+    MakeImage("Shade", MakeFullRect("Fill", canvas->transform()), {}, "ui/backdrop", {0.10f, 0.12f, 0.25f, 1})
+        ->rectTransform()
+        ->SetAnchorMin({0, 0});
+    auto* fill = canvas->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<engine::Image>();
+    fill->rectTransform()->SetAnchorMax({1, 1});
+    fill->rectTransform()->SetSizeDelta({0, 0});
+    MakeText("Loading", canvas->transform(), {{0.5f, 0.5f}, {0, 0}, {600, 100}}, "loading", 48, {1, 1, 1, 1});
+    canvas->gameObject()->SetActive(false);
+    return canvas->gameObject();
+}
+
+void BuildEntry(engine::Scene) {
+    MakeCamera({0.10f, 0.12f, 0.25f, 1});
+    GameObject* managers = GameObject::Create("Managers");
+    auto* gsm = managers->AddComponent<GlobalSceneManager>();
+    gsm->loadingScreen = MakeLoadingOverlay(managers->transform());
+    managers->AddComponent<AssetMaster>();
+    GameObject::Create("Entry")->AddComponent<EnterMenu>();
+}
+
+// ---- Menu -------------------------------------------------------------------------------------
+
+GamePlatform* MakeTile(const GameInfo& game, engine::Transform* parent) {
+    GameObject* tile = GameObject::Create(game.label, parent);
+    auto* renderer = tile->AddComponent<engine::SpriteRenderer>();
+    renderer->SetSprite(Art::Sprite("tiles/" + game.label, 320.0f / 3.0f));
+    renderer->sortingOrder = 8;
+    tile->AddComponent<engine::BoxCollider2D>()->SetSize({3, 3});
+    auto* sound = tile->AddComponent<engine::AudioSource>();
+    sound->playOnAwake = false;
+    sound->SetEnabled(false);
+    auto* play = MakeSprite("Play", tile->transform(), "ui/icon_play", 96 / 0.8f, {1.1f, -1.1f, -0.01f}, 9);
+    play->color = {0.2f, 0.75f, 0.3f, 1};
+    auto* get = MakeSprite("Download", tile->transform(), "ui/icon_download", 96 / 0.8f, {1.1f, -1.1f, -0.01f}, 9);
+    get->color = {0.2f, 0.5f, 0.9f, 1};
+    tile->SetActive(false);
+    auto* platform = tile->AddComponent<GamePlatform>();
+    platform->labelReference.labelString = game.label;
+    platform->sceneLoad.key = game.firstScene;
+    platform->isContentIncluded = game.included;
+    platform->buttonsType.playButton = play->gameObject();
+    platform->buttonsType.downloadButton = get->gameObject();
+    platform->MenuSoundClip = {Art::Clip("sounds/tile_" + game.label)};
+    tile->SetActive(true);
+    return platform;
+}
+
+BasePopup* MakeMessagePopup(const std::string& name, engine::Transform* canvas, const std::string& message) {
+    auto* popup = MakePopup<BasePopup>(name, canvas);
+    engine::Transform* panel = popup->content.get();
+    MakeText("Message", panel, {{0.5f, 0.62f}, {0, 0}, {560, 200}}, message, 36);
+    engine::Ref<BasePopup> ref(popup);
+    MakeButton("Ok", panel, {{0.5f, 0.2f}, {0, 0}, {260, 96}}, "ui/button", {0.2f, 0.6f, 0.95f, 1},
+               [ref] {
+                   if (BasePopup* p = ref.get()) p->Hide();
+               },
+               "ok");
+    return popup;
+}
+
+DownloadPopup* MakeDownloadPopup(engine::Transform* canvas) {
+    auto* popup = MakePopup<DownloadPopup>("DownloadPopup", canvas, {720, 520});
+    engine::Transform* panel = popup->content.get();
+    popup->backgroundImage = MakeImage("Preview", panel, {{0.5f, 0.62f}, {0, 0}, {440, 330}}, "");
+    popup->downloadText.downloadText =
+        MakeText("Size", panel, {{0.5f, 0.17f}, {-130, 0}, {300, 60}}, "", 30);
+    popup->downloadText.localizedString = "download_size";
+    engine::Ref<DownloadPopup> ref(popup);
+    popup->downloadButton = MakeButton("Download", panel, {{0.5f, 0.15f}, {150, 0}, {260, 96}}, "ui/button",
+                                       {0.2f, 0.7f, 0.3f, 1},
+                                       [ref] {
+                                           if (DownloadPopup* p = ref.get()) p->Download();
+                                       },
+                                       "download")
+                                ->gameObject();
+    engine::RectTransform* progress = MakeRect("Progress", panel, {{0.5f, 0.15f}, {0, 0}, {560, 90}});
+    popup->progressGo = progress->gameObject();
+    popup->progressText = MakeText("Percent", progress, {{0.5f, 0.75f}, {0, 0}, {300, 50}}, "0%", 30);
+    auto* sliderBack = MakeImage("Bar", progress, {{0.5f, 0.25f}, {0, 0}, {520, 28}}, "ui/button", {0.85f, 0.87f, 0.92f, 1});
+    auto* slider = sliderBack->gameObject()->AddComponent<engine::Slider>();
+    engine::Image* fill = MakeImage("Fill", sliderBack->transform(), {}, "ui/button", {0.2f, 0.7f, 0.3f, 1});
+    fill->rectTransform()->SetAnchorMin({0, 0});
+    fill->rectTransform()->SetAnchorMax({0, 1});
+    fill->rectTransform()->SetSizeDelta({0, 0});
+    slider->SetFillRect(fill->rectTransform());
+    popup->progressSlider = slider;
+    progress->gameObject()->SetActive(false);
+    MakeButton("Close", panel, {{1, 1}, {-20, -20}, {80, 80}}, "ui/icon_close", {0.5f, 0.5f, 0.6f, 1}, [ref] {
+        if (DownloadPopup* p = ref.get()) p->Hide();
+    });
+    return popup;
+}
+
+void BuildMenu(engine::Scene) {
+    MakeCamera({0.55f, 0.80f, 0.95f, 1});
+    MakeEventSystem();
+    MakeSprite("Sky", nullptr, "menu/sky_day", 72, {0, 0, 10}, -10);
+    MakeSprite("Ground", nullptr, "menu/ground", 72, {0, -3.35f, 9}, -9);
+
+    GameObject* managers = GameObject::Create("MenuManagers");
+    auto* ui = managers->AddComponent<UIController>();
+    ui->clickSound = Art::Clip("sounds/click");
+    auto* effects = managers->AddComponent<engine::AudioSource>();
+    effects->playOnAwake = false;
+    managers->AddComponent<SoundsPlayer>();
+    GameObject* uiVoice = GameObject::Create("UiSounds", managers->transform());
+    auto* voice = uiVoice->AddComponent<engine::AudioSource>();
+    voice->playOnAwake = false;
+    auto* controller = uiVoice->AddComponent<Coloring::Scripts::SoundController>();
+    controller->player = voice;
+    controller->defaultTapSound = Art::Clip("sounds/click");
+    GameObject* musicObject = GameObject::Create("Music", managers->transform());
+    musicObject->AddComponent<engine::AudioSource>()->SetVolume(0.4f);
+    musicObject->AddComponent<MusicPlayer>()->musicSongs = {Art::Clip("sounds/music")};
+
+    GameObject* menuObject = GameObject::Create("MenuSwipe");
+    menuObject->transform()->SetPosition({0, 0.4f, 0});
+    menuObject->AddComponent<engine::BoxCollider2D>()->SetSize({40, 6});
+    GameObject* offset = GameObject::CreateWith<engine::RectTransform>("OffsetPoint");
+    offset->transform()->SetPosition({kTileSpacing, 0, 0});
+    menuObject->SetActive(false);
+    auto* menu = menuObject->AddComponent<MenuSwipe>();
+    menu->offsetPoint = static_cast<engine::RectTransform*>(offset->transform());
+    for (const GameInfo& game : Games()) menu->gamePlatforms.emplace_back(MakeTile(game, menuObject->transform()));
+    menuObject->SetActive(true);
+
+    engine::Canvas* canvas = MakeCanvas("PopupCanvas", 10);
+    MakeText("Title", canvas->transform(), {{0.5f, 1}, {0, -60}, {900, 90}}, "menu_title", 54, {1, 1, 1, 1});
+    ui->connectionPopup = MakeMessagePopup("ConnectionPopup", canvas->transform(), "no_connection");
+    ui->diskSpaceAlert = MakeMessagePopup("DiskSpaceAlert", canvas->transform(), "no_space");
+    ui->downloadPopup = MakeDownloadPopup(canvas->transform());
+}
+
+// ---- A game that is not built yet ---------------------------------------------------------
+
+void BuildPlaceholder(const GameInfo& game) {
+    MakeCamera(GameColour(game.label));
+    MakeEventSystem();
+    GameObject* background = GameObject::Create("Background");
+    background->transform()->SetPosition({0, 0, 10});
+    auto* renderer = background->AddComponent<engine::SpriteRenderer>();
+    renderer->sortingOrder = -10;
+    if (auto* sprite = engine::Content::LoadAssetNow<engine::Sprite>(game.label + "/background")) renderer->SetSprite(sprite);
+    MakeSprite("Icon", nullptr, "tiles/" + game.label, 320.0f / 4.0f, {0, 0.6f, 0}, 0);
+    engine::Canvas* canvas = MakeCanvas("Canvas", 0);
+    MakeText("Name", canvas->transform(), {{0.5f, 0.82f}, {0, 0}, {900, 90}}, "game_" + game.label, 60, {1, 1, 1, 1});
+    MakeText("ComingSoon", canvas->transform(), {{0.5f, 0.2f}, {0, 0}, {900, 80}}, "coming_soon", 44, {1, 1, 1, 1});
+    MakeButton("Home", canvas->transform(), {{0, 1}, {80, -80}, {110, 110}}, "ui/button_round", {1, 1, 1, 0.95f},
+               [] {
+                   if (GlobalSceneManager* gsm = GlobalSceneManager::instance.get())
+                       gsm->LoadScene(ConstantsQ4::MenuScene, nullptr, nullptr, 0.0f);
+               });
+    MakeImage("HomeIcon", canvas->transform()->GetChild(canvas->transform()->childCount() - 1),
+              {{0.5f, 0.5f}, {0, 0}, {70, 70}}, "ui/icon_home", {0.3f, 0.3f, 0.45f, 1})
+        ->raycastTarget = false;
+    GameObject* jingle = GameObject::Create("Jingle");
+    auto* source = jingle->AddComponent<engine::AudioSource>();
+    engine::AudioClip* clip = engine::Content::LoadAssetNow<engine::AudioClip>(game.label + "/jingle");
+    source->clip = clip ? clip : Art::Clip("sounds/tile_" + game.label);
+}
+
+} // namespace
+
+const std::vector<GameInfo>& Games() {
+    static const std::vector<GameInfo> games = {
+        {"cars", "cars_start", false},     {"shapes", "shapes_start", false},   {"coloring", "coloring_start", true},
+        {"robot", "robot_start", false},   {"sizes", "sizes_start", false},     {"lullaby", "lullaby_start", false},
+        {"animals", "animals_start", false}, {"transport", "transport_start", false},
+    };
+    return games;
+}
+
+void RegisterPlayroomContent(const ContentOptions& options) {
+    Art::SetDataFolder(options.dataFolder);
+    if (!engine::Localization::LoadTable(options.dataFolder / "localization.json"))
+        engine::Debug::LogWarning("content: no localization table; terms show as keys");
+
+    engine::ContentSettings settings = engine::Content::settings();
+    settings.serverUrl = options.contentServerUrl;
+    engine::Content::Configure(settings);
+
+    engine::Content::RegisterDecoder<engine::Sprite>(
+        [](std::span<const std::uint8_t> bytes, const std::string& key) { return DecodeSprite(bytes, key); });
+    engine::Content::RegisterDecoder<engine::SpriteList>([](std::span<const std::uint8_t> bytes, const std::string& key) {
+        engine::Sprite* sprite = DecodeSprite(bytes, key);
+        if (!sprite) return static_cast<engine::SpriteList*>(nullptr);
+        auto* list = engine::Object::New<engine::SpriteList>();
+        list->name = key;
+        list->sprites.emplace_back(sprite);
+        return list;
+    });
+    engine::Content::RegisterDecoder<engine::AudioClip>([](std::span<const std::uint8_t> bytes, const std::string& key) {
+        try {
+            return engine::AudioClip::Decode(key, std::as_bytes(bytes));
+        } catch (const std::exception& e) {
+            engine::Debug::LogWarning("content: " + key + ": " + e.what());
+            return static_cast<engine::AudioClip*>(nullptr);
+        }
+    });
+
+    engine::Content::RegisterLabel(kBuiltInLabel, false);
+    engine::Content::RegisterScene(ConstantsQ4::SplashScene, kBuiltInLabel, BuildSplash, true);
+    engine::Content::RegisterScene(ConstantsQ4::PermissionsScene, kBuiltInLabel, BuildPermissions, true);
+    engine::Content::RegisterScene(ConstantsQ4::EntryMenuScene, kBuiltInLabel, BuildEntry, true);
+    engine::Content::RegisterScene(ConstantsQ4::MenuScene, kBuiltInLabel, BuildMenu, true);
+
+    for (const GameInfo& game : Games()) {
+        engine::Content::RegisterLabel(game.label, !game.included);
+        engine::Content::RegisterScene(game.firstScene, game.label, [game](engine::Scene) { BuildPlaceholder(game); });
+        // The download popup shows the preview before anything is downloaded.
+        std::string label = game.label;
+        engine::Content::RegisterAsset(label + "_preview", kBuiltInLabel, [label]() -> engine::Object* {
+            engine::Sprite* sprite = Art::Sprite("tiles/" + label);
+            if (!sprite) return nullptr;
+            auto* list = engine::Object::New<engine::SpriteList>();
+            list->name = label + "_preview";
+            list->sprites.emplace_back(sprite);
+            return list;
+        });
+    }
+}
+
+} // namespace playroom::content
