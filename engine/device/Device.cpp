@@ -53,4 +53,9 @@ CountryPlugin& Device::country() { return *Services().country; }
 AndroidPlatform& Device::android() { return *Services().android; }
 SecretStore& Device::secrets() { return *Services().secrets; }
 
+std::string Device::deviceUniqueIdentifier() {
+    Services();
+    return SystemInfo::deviceUniqueIdentifier();
+}
+
 } // namespace engine

@@ -49,6 +49,8 @@ public:
     static CountryPlugin& country();
     static AndroidPlatform& android();
     static SecretStore& secrets();
+    // The engine's unique device identifier, after the stand-ins had the chance to fill it.
+    static std::string deviceUniqueIdentifier();
 };
 
 } // namespace engine

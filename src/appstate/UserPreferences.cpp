@@ -470,7 +470,7 @@ int UserPreferences::UnixTimeNow() { return static_cast<int>(engine::WallClock::
 std::string UserPreferences::GetDeviceID() {
     if (engine::Application::isEditor()) return "74-37-9761";
     if (engine::Application::platform() == engine::RuntimePlatform::Android) return engine::Device::android().androidId();
-    return engine::SystemInfo::deviceUniqueIdentifier();
+    return engine::Device::deviceUniqueIdentifier();
 }
 
 std::string UserPreferences::GetOperationSystemInfo() {

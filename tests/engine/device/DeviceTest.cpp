@@ -94,6 +94,8 @@ TEST_F(DeviceTest, ADamagedSecretFileStartsEmpty) {
 
 TEST_F(DeviceTest, WithoutAnInstallTheDesktopStandInsAreUsed) {
     Device::Reset();
+    SystemInfo::info().deviceUniqueIdentifier.clear();
+    EXPECT_EQ(Device::deviceUniqueIdentifier().size(), 36u);
     EXPECT_EQ(Device::country().getCountry(), "");
     EXPECT_EQ(Device::android().sdkLevel(), 0);
     EXPECT_THROW(Device::android().androidId(), std::runtime_error);
