@@ -406,7 +406,8 @@ void UserPreferences::SetUserProperty_Only_Amplitude(const std::string& prop, co
 namespace {
 void AddProfileUpdates(std::vector<UserPreferences::ProfileUpdate>& out, const std::string& name, const Value& value) {
     using K = Value::Kind;
-    UserPreferences::ProfileUpdate update{name};
+    UserPreferences::ProfileUpdate update;
+    update.name = name;
     switch (value.kind()) {
     case K::Int32: update.numeric = true, update.number = value.get<std::int32_t>(); break;
     case K::Float32: update.numeric = true, update.number = value.get<float>(); break;

@@ -88,8 +88,11 @@ TEST(LifecycleTest, UpgradeRecordsTheNewVersionAndMarksAnOldUser) {
     EXPECT_EQ(u.MinAppVersion(), "1.0");
     // Queued before this launch stored its session: it carries the coming number.
     auto& queue = upgraded.client().prefsToSync();
-    for (const auto& [key, record] : queue)
-        if (record.table().get(Value("event")) == Value("Current_Version")) EXPECT_EQ(record.table().get(Value("session")), Value(2));
+    for (const auto& [key, record] : queue) {
+        if (record.table().get(Value("event")) == Value("Current_Version")) {
+            EXPECT_EQ(record.table().get(Value("session")), Value(2));
+        }
+    }
 }
 
 TEST(LifecycleTest, OldUserWithOneVersionReportsOldVersion) {
