@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the app in Release and starts it. Extra arguments go to playroom.
+# Builds the app in Release and starts it, with the local content server on 127.0.0.1 serving
+# the downloadable games. Extra arguments go to playroom. The server stops when the app ends.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/deps.sh
@@ -8,5 +9,20 @@ jobs=$(nproc)
 mem_jobs=$(awk '/MemAvailable/ {print int($2 / 1500000)}' /proc/meminfo 2>/dev/null || echo "$jobs")
 [ "$mem_jobs" -lt "$jobs" ] && jobs=$mem_jobs
 [ "$jobs" -lt 1 ] && jobs=1
-cmake --build build-release -j "$jobs" --target playroom
-exec ./build-release/app/playroom "$@"
+cmake --build build-release -j "$jobs" --target playroom playroom-server playroom_content_data
+
+port=${PLAYROOM_SERVER_PORT:-8787}
+server_data=$(mktemp -d)
+./build-release/tools/playroom-server/playroom-server --port "$port" --data "$server_data" \
+  --content build-release/content-data/server >"$server_data/server.log" 2>&1 &
+server_pid=$!
+trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; rm -rf "$server_data"' EXIT
+
+export PLAYROOM_CONTENT_URL="http://127.0.0.1:$port"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [[ " $* " != *" --headless "* ]]; then
+  echo "playroom: no display found; running headless and writing screenshots to ./screenshots" >&2
+  mkdir -p screenshots
+  ./build-release/app/playroom --headless --frames 600 --screenshot screenshots/menu.png "$@"
+else
+  ./build-release/app/playroom "$@"
+fi

@@ -70,9 +70,13 @@ void MenuSwipe::PlacePlatforms() {
     if (n == 0) return;
     _paddingDistance = offsetPoint ? offsetPoint->position().x : 0;
     _distanceLength = _paddingDistance * static_cast<float>(n);
+    // The slot at world x 0 holds the current tile. (With an even count the plain formula,
+    // n / 2 + 1 slots back, would centre the tile before it, which would then become current
+    // at once and cancel the advance after a game.)
+    const int back = n % 2 == 1 ? n / 2 + 1 : n / 2;
     for (int i = 0; i < n; ++i) {
         if (GamePlatform* tile = gamePlatforms[static_cast<size_t>(i)].get()) tile->gameObject()->SetActive(false);
-        if (GamePlatform* tile = gamePlatforms[static_cast<size_t>(GetId(i + currentId - n / 2 - 1))].get())
+        if (GamePlatform* tile = gamePlatforms[static_cast<size_t>(GetId(i + currentId - back))].get())
             tile->transform()->SetLocalPosition({_paddingDistance * static_cast<float>(i), 0, -0.1f});
     }
     const float h = (n % 2 == 1) ? (-_distanceLength - _paddingDistance) * 0.5f : -_distanceLength * 0.5f;

@@ -347,3 +347,16 @@ TEST_F(MenuDownload, DeleteRemovesTheCacheButKeepsTheMark) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Menu, EvenTileCountsAlsoCentreTheCurrentTile) {
+    MenuSwipe::currentId = 3;
+    MenuSwipe* menu = MakeCarousel(8, 2);
+    StepFrames(2);
+    EXPECT_EQ(MenuSwipe::currentId, 3);
+    EXPECT_NEAR(menu->gamePlatforms[3]->transform()->position().x, 0, 1e-4f);
+    EXPECT_NEAR(menu->gamePlatforms[4]->transform()->position().x, 2, 1e-4f);
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+// The real app, headless, driven through input only: start-up to the menu, a swipe, a game
+// downloaded from the local content server, back to the menu.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "content/scenes/PlayroomContent.h"
+#include "engine/content/Content.h"
+#include "engine/core/Application.h"
+#include "engine/core/SceneManager.h"
+#include "engine/device/DiskSpace.h"
+#include "engine/render/HeadlessBackend.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderSystem.h"
+#include "src/appstate/UserPreferences.h"
+#include "src/shell/GamePlatform.h"
+#include "src/shell/MenuSwipe.h"
+#include "tests/support/HeadlessRuntime.h"
+#include "tools/playroom-server/PlayroomServer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kData = PLAYROOM_CONTENT_DATA;
+
+class AppRoad : public ::testing::Test {
+protected:
+    AppRoad() {
+        MenuSwipe::ResetStaticsForTests();
+        engine::Content::ResetForTests();
+        render = engine::InstallRenderModule(app.runtime(), std::make_unique<engine::HeadlessBackend>(1280, 720));
+        server.ServeContent(kData / "server");
+        int port = server.Start();
+        engine::Content::Configure({"", app.dataFolder() / "cache", {}});
+        playroom::content::RegisterPlayroomContent({kData / "builtin", "http://127.0.0.1:" + std::to_string(port)});
+        engine::DiskSpace::SetOverride(10000);
+        engine::SceneManager::CreateScene("Boot");
+        engine::SceneManager::LoadScene(0);
+    }
+    ~AppRoad() override {
+        engine::DiskSpace::SetOverride(std::nullopt);
+        server.Stop();
+        engine::Content::ResetForTests();
+        MenuSwipe::ResetStaticsForTests();
+    }
+
+    static std::string Scene() { return engine::SceneManager::GetActiveScene().name(); }
+
+    // Frames until `done`, with real time for the HTTP threads; false after 20 s.
+    bool StepUntil(const std::function<bool()>& done) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            app.StepFrame();
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        return true;
+    }
+
+    void Tap(engine::Vector2 p) {
+        app.TouchDown(0, p);
+        app.StepFrame();
+        app.TouchUp(0, p);
+        app.StepFrames(2);
+    }
+
+    void Drag(engine::Vector2 from, engine::Vector2 to, int steps) {
+        app.TouchDown(0, from);
+        app.StepFrame();
+        for (int i = 1; i <= steps; ++i) {
+            app.TouchMove(0, from + (to - from) * (static_cast<float>(i) / steps));
+            app.StepFrame();
+        }
+        app.TouchUp(0, to);
+        app.StepFrame();
+    }
+
+    engine::PixelBuffer Frame() {
+        engine::PixelBuffer frame;
+        render->CaptureFrame(frame);
+        return frame;
+    }
+
+    // Average brightness of a screen rectangle (bottom-left origin).
+    static float Brightness(const engine::PixelBuffer& f, int x0, int y0, int x1, int y1) {
+        double sum = 0;
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const engine::Color32& c = f.at(x, y);
+                sum += (c.r + c.g + c.b) / 3.0;
+                ++n;
+            }
+        return static_cast<float>(sum / n / 255.0);
+    }
+
+    // How much a rectangle differs between two frames.
+    static float Difference(const engine::PixelBuffer& a, const engine::PixelBuffer& b, int x0, int y0, int x1, int y1) {
+        double sum = 0;
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                sum += std::abs(a.at(x, y).r - b.at(x, y).r) + std::abs(a.at(x, y).g - b.at(x, y).g);
+                ++n;
+            }
+        return static_cast<float>(sum / n / 255.0);
+    }
+
+    engine::test::HeadlessRuntime app{[] {
+        engine::RuntimeOptions options;
+        options.screen.width = 1280;
+        options.screen.height = 720;
+        options.screen.safeArea = {0, 0, 1280, 720};
+        options.echoLog = false;
+        return options;
+    }()};
+    engine::RenderSystem* render = nullptr;
+    playroom_server::PlayroomServer server;
+};
+
+TEST_F(AppRoad, StartSwipeDownloadPlayAndComeBack) {
+    ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; }));
+    app.StepSeconds(1.5f);
+    MenuSwipe* menu = MenuSwipe::instance.get();
+    ASSERT_NE(menu, nullptr);
+    const int first = MenuSwipe::currentId;
+    engine::PixelBuffer before = Frame();
+
+    // A slow swipe to the left by about one tile: the next tile comes to the centre.
+    Drag({900, 390}, {610, 390}, 40);
+    app.StepSeconds(1.5f);
+    const int current = MenuSwipe::currentId;
+    EXPECT_EQ(current, menu->GetId(first + 1));
+    EXPECT_GT(Difference(before, Frame(), 540, 290, 740, 490), 0.05f);  // another tile in the centre
+
+    GamePlatform* tile = menu->gamePlatforms[static_cast<size_t>(current)].get();
+    ASSERT_NE(tile, nullptr);
+    const std::string label = tile->GameName();
+    ASSERT_FALSE(UserPreferences::Instance()->GetStatusOfAttraction(label)) << label;
+
+    // Tap the centre tile: the download popup opens over a dimmed menu.
+    Tap({640, 390});
+    app.StepSeconds(0.6f);
+    engine::PixelBuffer popup = Frame();
+    EXPECT_GT(Brightness(popup, 300, 130, 980, 600), 0.55f);  // the white panel
+    EXPECT_LT(Brightness(popup, 20, 20, 200, 100), 0.35f);    // the dimmed backdrop
+
+    // Download: the game's first scene opens once its bundle is in.
+    Tap({790, 178});
+    ASSERT_TRUE(StepUntil([&] { return Scene() == label + "_start"; })) << "still in " << Scene();
+    EXPECT_TRUE(UserPreferences::Instance()->GetStatusOfAttraction(label));
+
+    // Home: back in the menu, which advances one tile after a second.
+    Tap({80, 640});
+    ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; }));
+    app.StepSeconds(2.5f);
+    ASSERT_NE(MenuSwipe::instance.get(), nullptr);
+    EXPECT_EQ(MenuSwipe::currentId, MenuSwipe::instance->GetId(current + 1));
+}
+
+} // namespace
