@@ -2,6 +2,7 @@
 // Animation hooks of the coloring book's menu tile, called by its animation events and buttons.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Animator.h"
 

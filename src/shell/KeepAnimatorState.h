@@ -3,6 +3,7 @@
 // rebinds it whenever the object is enabled or disabled.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Animator.h"
 

@@ -1,5 +1,6 @@
 #include "src/shell/TextAdaptation.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/MethodTable.h"
 #include "engine/text/Localization.h"
 
