@@ -21,7 +21,7 @@ bool LinkOpener::IsOpenable(const std::string& url) {
     std::string scheme;
     for (std::size_t i = 0; i < colon; ++i) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(url[i])));
     const std::string rest = url.substr(colon + 1);
-    if (scheme == "http" || scheme == "https") return rest.size() > 2 && rest.compare(0, 2, "//") == 0;
+    if (scheme == "http" || scheme == "https") return rest.size() > 2 && rest.compare(0, 2, "//") == 0 && rest[2] != '/';
     if (scheme == "mailto" || scheme == "market") return !rest.empty();
     return false;
 }
