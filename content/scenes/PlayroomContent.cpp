@@ -27,6 +27,7 @@
 #include "src/shell/MusicPlayer.h"
 #include "src/shell/SoundController.h"
 #include "src/shell/SoundsPlayer.h"
+#include "src/shell/TweenUi.h"
 #include "src/shell/UIController.h"
 
 namespace playroom::content {
@@ -74,6 +75,9 @@ engine::SpriteRenderer* MakeSprite(const std::string& name, engine::Transform* p
 }
 
 void MakeEventSystem() { GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>(); }
+
+// The second UI tween engine's host belongs to each scene that uses it.
+void MakeTweenHost() { GameObject::Create("Tween")->AddComponent<TweenUi>(); }
 
 // ---- Splash -----------------------------------------------------------------------------
 
@@ -195,6 +199,7 @@ DownloadPopup* MakeDownloadPopup(engine::Transform* canvas) {
 void BuildMenu(engine::Scene) {
     MakeCamera({0.55f, 0.80f, 0.95f, 1});
     MakeEventSystem();
+    MakeTweenHost();
     MakeSprite("Sky", nullptr, "menu/sky_day", 72, {0, 0, 10}, -10);
     MakeSprite("Ground", nullptr, "menu/ground", 72, {0, -3.35f, 9}, -9);
 
@@ -237,6 +242,7 @@ void BuildMenu(engine::Scene) {
 void BuildPlaceholder(const GameInfo& game) {
     MakeCamera(GameColour(game.label));
     MakeEventSystem();
+    MakeTweenHost();
     GameObject* background = GameObject::Create("Background");
     background->transform()->SetPosition({0, 0, 10});
     auto* renderer = background->AddComponent<engine::SpriteRenderer>();
