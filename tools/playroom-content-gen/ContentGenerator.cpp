@@ -1,9 +1,15 @@
 #include "tools/playroom-content-gen/ContentGenerator.h"
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -36,57 +42,100 @@ std::vector<std::uint8_t> Png(const engine::PixelBuffer& image) {
     return bytes;
 }
 
-void WriteBuiltin(const fs::path& dir) {
-    WriteBytes(dir / "menu/sky_day.png", Png(DaySky()));
-    WriteBytes(dir / "menu/sky_night.png", Png(NightSky()));
-    WriteBytes(dir / "menu/ground.png", Png(Ground()));
+// Runs the jobs on a few threads; every job writes its own files, so the order does not matter.
+// The first failure is rethrown once all threads have stopped.
+void RunAll(const std::vector<std::function<void()>>& jobs) {
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureMutex;
+    auto worker = [&] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++) {
+            try {
+                jobs[i]();
+            } catch (...) {
+                std::lock_guard lock(failureMutex);
+                if (!failure) failure = std::current_exception();
+            }
+        }
+    };
+    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> threads;
+    for (unsigned i = 1; i < count; ++i) threads.emplace_back(worker);
+    worker();
+    for (auto& t : threads) t.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+void AddImage(std::vector<std::function<void()>>& jobs, fs::path path, std::function<engine::PixelBuffer()> draw) {
+    jobs.push_back([path = std::move(path), draw = std::move(draw)] { WriteBytes(path, Png(draw())); });
+}
+
+void AddSound(std::vector<std::function<void()>>& jobs, fs::path path, std::function<std::vector<float>()> synth) {
+    jobs.push_back([path = std::move(path), synth = std::move(synth)] { WriteBytes(path, EncodeWav(synth())); });
+}
+
+void AddBuiltinJobs(std::vector<std::function<void()>>& jobs, const fs::path& dir) {
+    AddImage(jobs, dir / "menu/sky_day.png", DaySky);
+    AddImage(jobs, dir / "menu/sky_night.png", NightSky);
+    AddImage(jobs, dir / "menu/ground.png", Ground);
     for (std::size_t i = 0; i < kGameLabels.size(); ++i) {
         const GameLabel& game = kGameLabels[i];
         const std::string name(game.name);
-        WriteBytes(dir / ("tiles/" + name + ".png"), Png(GameTile(game)));
-        WriteBytes(dir / ("sounds/tile_" + name + ".wav"), EncodeWav(Jingle(game.jingleRoot, static_cast<int>(i))));
-        if (game.shipsWithApp) WriteBytes(dir / ("previews/" + name + "_preview.png"), Png(GamePreview(game)));
+        AddImage(jobs, dir / ("tiles/" + name + ".png"), [&game] { return GameTile(game); });
+        AddSound(jobs, dir / ("sounds/tile_" + name + ".wav"),
+                 [&game, i] { return Jingle(game.jingleRoot, static_cast<int>(i)); });
+        if (game.shipsWithApp)
+            AddImage(jobs, dir / ("previews/" + name + "_preview.png"), [&game] { return GamePreview(game); });
     }
-    WriteBytes(dir / "ui/panel.png", Png(Panel()));
-    WriteBytes(dir / "ui/button.png", Png(Button()));
-    WriteBytes(dir / "ui/button_round.png", Png(RoundButton()));
-    WriteBytes(dir / "ui/backdrop.png", Png(Backdrop()));
-    WriteBytes(dir / "ui/dot.png", Png(Dot()));
-    for (const char* icon : {"home", "settings", "download", "play", "close", "back"})
-        WriteBytes(dir / (std::string("ui/icon_") + icon + ".png"), Png(UiIcon(icon)));
-    WriteBytes(dir / "sounds/click.wav", EncodeWav(ClickSound()));
-    WriteBytes(dir / "sounds/pop.wav", EncodeWav(PopSound()));
-    WriteBytes(dir / "sounds/whoosh.wav", EncodeWav(WhooshSound()));
-    WriteBytes(dir / "sounds/music.wav", EncodeWav(MenuMusic()));
+    AddImage(jobs, dir / "ui/panel.png", Panel);
+    AddImage(jobs, dir / "ui/button.png", Button);
+    AddImage(jobs, dir / "ui/button_round.png", RoundButton);
+    AddImage(jobs, dir / "ui/backdrop.png", Backdrop);
+    AddImage(jobs, dir / "ui/dot.png", Dot);
+    for (std::string icon : {"home", "settings", "download", "play", "close", "back"})
+        AddImage(jobs, dir / ("ui/icon_" + icon + ".png"), [icon] { return UiIcon(icon); });
+    AddSound(jobs, dir / "sounds/click.wav", ClickSound);
+    AddSound(jobs, dir / "sounds/pop.wav", PopSound);
+    AddSound(jobs, dir / "sounds/whoosh.wav", WhooshSound);
+    AddSound(jobs, dir / "sounds/music.wav", MenuMusic);
 }
 
-void WriteServer(const fs::path& dir) {
+struct BuiltBundle {
+    std::string label;
+    std::vector<std::string> keys;
+    std::vector<std::uint8_t> bytes;
+};
+
+BuiltBundle BuildBundle(const GameLabel& game, int variant) {
+    BuiltBundle bundle;
+    bundle.label = std::string(game.name);
+    bundle.keys = {bundle.label + "_preview", bundle.label + "/background", bundle.label + "/jingle"};
+    engine::BundleArchive archive;
+    archive.Add(bundle.keys[0], Png(GamePreview(game)));
+    archive.Add(bundle.keys[1], Png(GameBackground(game)));
+    archive.Add(bundle.keys[2], EncodeWav(Jingle(game.jingleRoot, variant)));
+    bundle.bytes = archive.Encode();
+    return bundle;
+}
+
+void WriteServer(const fs::path& dir, const std::vector<BuiltBundle>& built) {
     const fs::path bundles = dir / "bundles";
     fs::create_directories(bundles);
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     std::set<std::string> written;
-    for (std::size_t i = 0; i < kGameLabels.size(); ++i) {
-        const GameLabel& game = kGameLabels[i];
-        if (game.shipsWithApp) continue;
-        const std::string label(game.name);
-        const std::vector<std::string> keys{label + "_preview", label + "/background", label + "/jingle"};
-        engine::BundleArchive archive;
-        archive.Add(keys[0], Png(GamePreview(game)));
-        archive.Add(keys[1], Png(GameBackground(game)));
-        archive.Add(keys[2], EncodeWav(Jingle(game.jingleRoot, static_cast<int>(i))));
-        const std::vector<std::uint8_t> bytes = archive.Encode();
-        const std::string sha = engine::Sha256Hex(bytes);
-        const std::string name = label + "_" + sha.substr(0, 8);
+    for (const BuiltBundle& bundle : built) {
+        const std::string sha = engine::Sha256Hex(bundle.bytes);
+        const std::string name = bundle.label + "_" + sha.substr(0, 8);
         const std::string file = name + ".bundle";
-        WriteBytes(bundles / file, bytes);
+        WriteBytes(bundles / file, bundle.bytes);
         written.insert(file);
         nlohmann::ordered_json entry;
         entry["name"] = name;
-        entry["label"] = label;
+        entry["label"] = bundle.label;
         entry["file"] = file;
-        entry["size"] = bytes.size();
+        entry["size"] = bundle.bytes.size();
         entry["sha256"] = sha;
-        entry["keys"] = keys;
+        entry["keys"] = bundle.keys;
         list.push_back(std::move(entry));
     }
     // Bundles of an earlier run carry other hashes in their names; the catalog no longer lists them.
@@ -103,8 +152,18 @@ void WriteServer(const fs::path& dir) {
 } // namespace
 
 void GenerateContent(const fs::path& builtinDir, const fs::path& serverDir) {
-    WriteBuiltin(builtinDir);
-    WriteServer(serverDir);
+    std::vector<std::function<void()>> jobs;
+    AddBuiltinJobs(jobs, builtinDir);
+    const std::size_t builtinJobs = jobs.size();
+    std::vector<BuiltBundle> bundles(kGameLabels.size());
+    for (std::size_t i = 0; i < kGameLabels.size(); ++i)
+        if (!kGameLabels[i].shipsWithApp)
+            jobs.push_back([&bundles, i] { bundles[i] = BuildBundle(kGameLabels[i], static_cast<int>(i)); });
+    // The largest pictures first, so that no thread is left with one at the end.
+    std::rotate(jobs.begin(), jobs.begin() + static_cast<std::ptrdiff_t>(builtinJobs), jobs.end());
+    RunAll(jobs);
+    std::erase_if(bundles, [](const BuiltBundle& b) { return b.bytes.empty(); });
+    WriteServer(serverDir, bundles);
 }
 
 } // namespace content_gen
