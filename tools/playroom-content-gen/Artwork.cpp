@@ -50,7 +50,7 @@ std::uint32_t SeedOf(std::string_view text) {
 engine::PixelBuffer DaySky() {
     Canvas c(1280, 720);
     c.FillAll(VerticalGradient({0.42f, 0.70f, 0.98f, 1}, {0.88f, 0.95f, 1.0f, 1}, 0, 720));
-    c.Fill(Circle({180, 600}, 120), Rgba{1.0f, 0.96f, 0.70f, 0.35f}, 120);
+    c.Fill(Circle({180, 600}, 120), Rgba{1.0f, 1.0f, 0.90f, 0.40f}, 120);
     c.Fill(Circle({180, 600}, 58), Rgba{1.0f, 0.92f, 0.45f, 1});
     Cloud(c, {420, 540}, 1.0f);
     Cloud(c, {820, 610}, 0.8f);
