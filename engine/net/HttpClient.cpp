@@ -70,7 +70,11 @@ class WorkerPool {
 public:
     static constexpr size_t kMaxThreads = 8;
 
-    WorkerPool() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+    WorkerPool() {
+        // Constructed first, so it outlives the pool: workers still post while the pool joins them.
+        PostMutex();
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+    }
     ~WorkerPool() {
         {
             std::lock_guard lock(mutex_);
