@@ -225,4 +225,11 @@ TEST_F(ContentGeneratorTest, SecondRunWritesTheSameBytesAndDropsOutdatedBundles)
     EXPECT_FALSE(fs::exists(second / "server/bundles/cars_00000000.bundle"));
 }
 
+TEST_F(ContentGeneratorTest, UnwritableFolderIsReportedAsAnError) {
+    const fs::path blocker = *root_ / "not-a-folder";
+    std::ofstream(blocker) << "a file where the output folder should be";
+    EXPECT_THROW(content_gen::GenerateContent(blocker / "builtin", *root_ / "blocked/server"), std::runtime_error);
+    EXPECT_FALSE(fs::exists(*root_ / "blocked/server/catalog.json"));
+}
+
 } // namespace
