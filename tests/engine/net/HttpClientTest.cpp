@@ -176,8 +176,9 @@ TEST_F(HttpClientTest, FaultsOfARealPeer) {
             EXPECT_NE(op->error(), "");
         }
         if (c.processed) ++stored;
-        if (c.fault == Fault::LateReply) // the handler stores before it stalls
+        if (c.fault == Fault::LateReply) { // the handler stores before it stalls
             ASSERT_TRUE(net_test::StepUntil(engine, [&] { return events->Received().size() == stored; }));
+        }
         EXPECT_EQ(events->Received().size(), stored);
     }
 }
