@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/core/Transform.h"
 #include "engine/core/WallClock.h"
 #include "engine/render/SpriteRenderer.h"
@@ -11,6 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "src/shell/MenuRingFollower.h"
+#include "src/shell/MovingObjects.h"
+#include "src/shell/PointerParticleMenu.h"
 #include "src/shell/MenuSwipe.h"
 #include "src/shell/NightMode.h"
 #include "tests/support/EngineTest.h"
@@ -215,6 +219,81 @@ TEST_F(RingFollowers, MovesFollowTheRingAtTheirRateAndWrap) {
     row->gameObject()->SetActive(false);
     menu->onSwipe.Raise(-4.0f, false);
     EXPECT_FLOAT_EQ(X(row, 0), 11.5f) << "a disabled row leaves the carousel's callbacks";
+}
+
+TEST_F(RingFollowers, AttractionRowsUseTwiceTheTileSpacingAndANinthOfTheMove) {
+    GameObject* offset = GameObject::CreateWith<engine::RectTransform>("Offset");
+    offset->transform()->SetPosition({3, 0, 0});
+    GameObject* menuObject = GameObject::Create("Menu");
+    menuObject->SetActive(false);
+    auto* menu = menuObject->AddComponent<MenuSwipe>();
+    menu->offsetPoint = static_cast<engine::RectTransform*>(offset->transform());
+    menuObject->SetActive(true);
+    GameObject* row = GameObject::Create("Attractions");
+    row->SetActive(false);
+    auto* attractions = row->AddComponent<AttractionObjects>();
+    for (int i = 0; i < 2; ++i) attractions->attractionObjects.emplace_back(GameObject::Create("Ride", row->transform()));
+    row->SetActive(true);
+    StepFrame();
+    EXPECT_FLOAT_EQ(attractions->_distance, 6);
+    EXPECT_FLOAT_EQ(row->transform()->localPosition().x, -6) << "even count: no half spacing";
+    menu->onSwipe.Raise(9.0f, false);
+    EXPECT_FLOAT_EQ(attractions->attractionObjects[1]->transform()->localPosition().x, 7);
+    menu->onTween.Raise(-2.0f);  // the snap moves by the distance itself, with an overshoot
+    StepSeconds(1.1f);
+    EXPECT_NEAR(attractions->attractionObjects[1]->transform()->localPosition().x, 5, 1e-4f);
+    EXPECT_NEAR(attractions->attractionObjects[0]->transform()->localPosition().x, 11 - 12 + 12, 1e-4f);
+}
+
+TEST_F(MenuScenery, DriftingObjectsArePushedByTheFingersLastMove) {
+    GameObject* menuObject = GameObject::Create("Menu");
+    auto* menu = menuObject->AddComponent<MenuSwipe>();
+    GameObject* row = GameObject::Create("Clouds");
+    row->transform()->SetPosition({-50, 0, 0});  // the row is 100 long
+    GameObject* cloud = GameObject::Create("Cloud", row->transform());
+    cloud->transform()->SetLocalPosition({10, 0, 0});
+    row->AddComponent<MovingObjects>()->objects = {MovingObjects::MoveObjects{cloud, 2}};
+    StepFrame(0.25f);
+    EXPECT_NEAR(cloud->transform()->localPosition().x, 10.5f, 1e-4f);
+    menu->deltaInretia = 4;
+    menu->SetEnabled(false);  // keep its decay out of the way
+    StepFrame(0.25f);
+    EXPECT_NEAR(cloud->transform()->localPosition().x, 12, 1e-4f);
+    cloud->transform()->SetLocalPosition({101, 0, 0});
+    menu->deltaInretia = 0;
+    StepFrame(0.25f);
+    EXPECT_NEAR(cloud->transform()->localPosition().x, 1.5f, 1e-4f) << "wrapped into the row, then moved";
+}
+
+TEST_F(MenuScenery, OnlyAShortTouchBurstsThePressParticles) {
+    GameObject* cam = GameObject::Create("Main Camera");
+    auto* camera = cam->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    GameObject* host = GameObject::Create("Pointer");
+    auto* follow = GameObject::Create("Follow", host->transform())->AddComponent<engine::ParticleSystem>();
+    auto* press = GameObject::Create("Press", host->transform())->AddComponent<engine::ParticleSystem>();
+    for (auto* p : {follow, press}) p->Stop();
+    auto* pointer = host->AddComponent<Game::Menu::PointerParticleMenu>();
+    pointer->targetCamera = camera;
+    pointer->followParticle = follow;
+    pointer->pressParticle = press;
+    struct Case {
+        int heldFrames;
+        bool burst;
+    };
+    for (Case c : {Case{2, true}, Case{12, false}}) {  // frames of 1/60 s
+        press->Stop();
+        engine.TouchDown(0, {640, 360});
+        StepFrame();
+        EXPECT_TRUE(follow->isPlaying());
+        for (int i = 1; i < c.heldFrames; ++i) StepFrame();
+        engine.TouchUp(0, {640, 360});
+        StepFrame();
+        EXPECT_EQ(press->isPlaying(), c.burst) << c.heldFrames;
+        EXPECT_FALSE(follow->isPlaying());
+        StepFrame();
+        pointer->_timeUpMouse = 0;
+    }
 }
 
 } // namespace
