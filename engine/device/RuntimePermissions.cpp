@@ -76,8 +76,8 @@ void ScriptedRuntimePermissions::RequestUserPermission(const std::string& permis
         Answer(pending);
         return;
     }
-    PostToMainThread([] { Runtime::Current().SetApplicationFocused(false); });
     if (autoRespond) {
+        PostToMainThread([] { Runtime::Current().SetApplicationFocused(false); });
         Answer(pending);
         PostToMainThread([] { Runtime::Current().SetApplicationFocused(true); });
         return;
@@ -101,6 +101,7 @@ bool ScriptedRuntimePermissions::Respond() {
         waiting.swap(pending_);
     }
     if (waiting.empty()) return false;
+    PostToMainThread([] { Runtime::Current().SetApplicationFocused(false); });
     for (const Pending& p : waiting) Answer(p);
     PostToMainThread([] { Runtime::Current().SetApplicationFocused(true); });
     return true;

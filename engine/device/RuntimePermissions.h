@@ -46,9 +46,10 @@ private:
     std::map<std::string, PermissionState> states_;
 };
 
-// Test fake acting as Android does: a request with a dialog takes the focus away (next queue
-// phase) and waits for the user: `Respond()` then applies the scripted reply, answers and gives
-// the focus back. A request that shows no dialog (a blocked permission, or `showsDialog` false)
+// Test fake acting as Android does: a request with a dialog waits for the user; `Respond()` then
+// takes the focus away, applies the scripted reply, answers and gives the focus back, all in the
+// next queue phase (on a device the app's loop stands still while the system dialog is up, so it
+// sees the focus change only once the user has answered). A request that shows no dialog (a blocked permission, or `showsDialog` false)
 // answers at once without any focus change. The script's replies are used per request in order;
 // the last one repeats.
 class ScriptedRuntimePermissions final : public RuntimePermissions {

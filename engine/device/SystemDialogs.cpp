@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -41,6 +43,7 @@ void RecordingSystemDialogs::ShowAlert(AlertDialog dialog) {
     shown_.push_back({dialog.title, dialog.message, dialog.positiveText, dialog.cancelable});
     openPositive_ = std::move(dialog.onPositive);
     open_ = true;
+    PostToMainThread([] { Runtime::Current().SetApplicationFocused(false); });
 }
 
 void RecordingSystemDialogs::OpenAppSettings() {
@@ -71,6 +74,7 @@ bool RecordingSystemDialogs::PressPositiveFromAnotherThread() {
         if (press) press();
     });
     ui.join();
+    PostToMainThread([] { Runtime::Current().SetApplicationFocused(true); });
     return true;
 }
 
@@ -79,6 +83,7 @@ bool RecordingSystemDialogs::Cancel() {
     if (!open_) return false;
     open_ = false;
     openPositive_ = nullptr;
+    PostToMainThread([] { Runtime::Current().SetApplicationFocused(true); });
     return true;
 }
 

@@ -48,7 +48,8 @@ private:
 };
 
 // Test fake: records dialogs; the test presses a dialog's button from its own thread, as
-// Android's UI thread would.
+// Android's UI thread would. Like a device dialog it holds the app's focus while open (focus
+// false when shown, true when pressed or cancelled, through the main-thread queue).
 class RecordingSystemDialogs final : public SystemDialogs {
 public:
     struct Shown {
