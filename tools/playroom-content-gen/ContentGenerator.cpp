@@ -75,6 +75,8 @@ void AddSound(std::vector<std::function<void()>>& jobs, fs::path path, std::func
 }
 
 void AddBuiltinJobs(std::vector<std::function<void()>>& jobs, const fs::path& dir) {
+    // Made here, before the jobs run, so that no two threads race to create one folder.
+    for (const char* folder : {"menu", "tiles", "previews", "ui", "sounds"}) fs::create_directories(dir / folder);
     AddImage(jobs, dir / "menu/sky_day.png", DaySky);
     AddImage(jobs, dir / "menu/sky_night.png", NightSky);
     AddImage(jobs, dir / "menu/ground.png", Ground);
