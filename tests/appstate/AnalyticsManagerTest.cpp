@@ -74,3 +74,28 @@ TEST(AnalyticsManagerTest, RecordsCarryTheMainPropertiesAndARunningIndex) {
 }
 
 } // namespace
+
+#include "src/appstate/AmplitudeAnalytics.h"
+#include "tests/support/LogRecorder.h"
+
+namespace {
+
+TEST(AmplitudeAnalyticsTest, InitialisesTheSdkWithTheKeyFromTheSettings) {
+    Install install;
+    install.WriteSettings(R"({"amplitude_api_key": "project-key-123"})");
+    engine::test::LogRecorder log;
+    Launch l(install, {.wakeUser = false});
+    auto* go = engine::GameObject::Create("Amplitude");
+    go->AddComponent<AmplitudeAnalytics>();
+    const auto& calls = l.fakes.amplitude->calls;
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].call, "setLogging");
+    EXPECT_EQ(calls[1].call, "trackSessionEvents");
+    EXPECT_EQ(*calls[1].value, true);
+    EXPECT_EQ(calls[2].call, "init");
+    EXPECT_EQ(*calls[2].value, "project-key-123");
+    EXPECT_EQ(AmplitudeAnalytics::Instance(), l.fakes.amplitude.get());
+    EXPECT_FALSE(log.Contains("project-key-123"));
+}
+
+} // namespace
