@@ -187,7 +187,7 @@ TEST_F(PluginPermissions, RefusedCameraIsExplainedTwiceThenLeadsToSettingsWithou
     StepFrame();
     ASSERT_EQ(fakes.plugin->dialogs.size(), 2u);
     EXPECT_EQ(fakes.plugin->dialogs[1].method, "OpenSettingsWithoutExit");
-    EXPECT_EQ(fakes.plugin->dialogs[1].message, "cam_again");  // no translation: the term
+    EXPECT_EQ(fakes.plugin->dialogs[1].message, "cam_message");  // no translation of the second text
 
     fakes.plugin->requestable[kCamera] = false;
     fakes.plugin->PressLastDialogButton();
