@@ -55,11 +55,15 @@ void Debug::SetEchoLevel(LogType minimum) { g_echoLevel = Severity(minimum); }
 void Debug::SetEcho(bool on) { g_echo = on; }
 
 void Debug::Write(LogType type, std::string_view message, std::string_view stackTrace, const Object* context) {
-    std::string text(message);
-    if (context && !context->name.empty()) text += " (" + context->name + ")";
+    const std::string text(message);
     std::lock_guard lock(LogMutex());
-    if (g_echo && Severity(type) >= g_echoLevel)
-        std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), text.c_str());
+    if (g_echo && Severity(type) >= g_echoLevel) {
+        // The context only decorates the echo; subscribers get the message as written.
+        if (context && !context->name.empty())
+            std::fprintf(stderr, "[%s] %s (%s)\n", LogTypeName(type), text.c_str(), context->name.c_str());
+        else
+            std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), text.c_str());
+    }
     logMessageReceived().Raise(text, std::string(stackTrace), type);
 }
 

@@ -5,6 +5,8 @@
 #include <set>
 
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Object.h"
 #include "engine/core/FileStream.h"
 #include "engine/core/Files.h"
 #include "engine/core/Format.h"
@@ -194,6 +196,33 @@ TEST(StoredSettingsTest, ValuesReadBackInANewRuntime) {
         EXPECT_FALSE(StoredSettings::HasKey("n"));
     }
     fs::remove_all(dir);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DebugLogTest, SubscribersGetTextStackTraceAndTypeAsWritten) {
+    std::vector<std::pair<std::string, LogType>> got;
+    EventToken t = Debug::Subscribe([&](const std::string& text, const std::string& stack, LogType type) {
+        EXPECT_TRUE(stack.empty());
+        got.emplace_back(text, type);
+    });
+    Debug::SetEcho(false);
+    Object context("Ctx");
+    Debug::Log("plain", &context);
+    Debug::LogWarning("careful");
+    Debug::LogError(Format("{0} failed", "load"));
+    Debug::LogException(std::runtime_error("boom"));
+    Debug::SetEcho(true);
+    Debug::Unsubscribe(t);
+    Debug::Log("after");
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0], std::make_pair(std::string("plain"), LogType::Log));
+    EXPECT_EQ(got[1].second, LogType::Warning);
+    EXPECT_EQ(got[2].first, "load failed");
+    EXPECT_EQ(got[3], std::make_pair(std::string("boom"), LogType::Exception));
+    EXPECT_STREQ(LogTypeName(LogType::Assert), "Assert");
 }
 
 } // namespace
