@@ -50,6 +50,20 @@ public:
     std::shared_ptr<TweenUi::Base> downTween;
     std::shared_ptr<TweenUi::Base> upTween;
 
+    CustomButtonColor() = default;
+    // Copies the settings; a copy runs its own tweens.
+    CustomButtonColor(const CustomButtonColor& other)
+        : Behaviour(other),
+          images(other.images),
+          onClick(other.onClick),
+          onPointerUp(other.onPointerUp),
+          onPointerDown(other.onPointerDown),
+          clickSound(other.clickSound),
+          audioTarget(other.audioTarget),
+          volume(other.volume),
+          pressTime(other.pressTime),
+          releaseTime(other.releaseTime) {}
+
     void SetImagesLerp(float f) const;
 
     void OnEnable() override;

@@ -37,6 +37,15 @@ public:
     // Children closer than this to the snap position are not scrolled to.
     static constexpr float kMinChildScroll = 128;
 
+    CustomScrollRect() = default;
+    // Copies the settings; a copy has its own scroll state and no running tween.
+    CustomScrollRect(const CustomScrollRect& other)
+        : ScrollRect(other),
+          m_HideScrollBars(other.m_HideScrollBars),
+          m_CenterOnChild(other.m_CenterOnChild),
+          m_DisableIfFits(other.m_DisableIfFits),
+          m_OnScrollTo(other.m_OnScrollTo) {}
+
     bool horizontal() const override { return m_Horizontal && m_HorizontalEnabled; }
     bool vertical() const override { return m_Vertical && m_VerticalEnabled; }
 

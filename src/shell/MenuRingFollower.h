@@ -18,6 +18,10 @@ public:
     float _halfDistance = 0;
     engine::Sequence _clampTween;
 
+    MenuRingFollower() = default;
+    // A copy has its own snap and subscribes on its own start.
+    MenuRingFollower(const MenuRingFollower& other) : Behaviour(other) {}
+
     void Start() override;
     void OnDisable() override;
 

@@ -20,6 +20,15 @@ public:
     float maxAplha = 1;
     std::shared_ptr<TweenUI::Base> animationTween;
 
+    Preloader() = default;
+    // Copies the settings; a copy runs its own cycle.
+    Preloader(const Preloader& other)
+        : Behaviour(other),
+          dots(other.dots),
+          animationTime(other.animationTime),
+          minAlpha(other.minAlpha),
+          maxAplha(other.maxAplha) {}
+
     void OnEnable() override;
     void OnDisable() override;
 
