@@ -225,11 +225,16 @@ TEST_F(ContentGeneratorTest, SecondRunWritesTheSameBytesAndDropsOutdatedBundles)
     EXPECT_FALSE(fs::exists(second / "server/bundles/cars_00000000.bundle"));
 }
 
-TEST_F(ContentGeneratorTest, UnwritableFolderIsReportedAsAnError) {
-    const fs::path blocker = *root_ / "not-a-folder";
-    std::ofstream(blocker) << "a file where the output folder should be";
-    EXPECT_THROW(content_gen::GenerateContent(blocker / "builtin", *root_ / "blocked/server"), std::runtime_error);
-    EXPECT_FALSE(fs::exists(*root_ / "blocked/server/catalog.json"));
+TEST_F(ContentGeneratorTest, UnwritableOutputIsReportedAsAnError) {
+    // A folder where a picture should go: that one write fails while the others go on.
+    const fs::path blocked = *root_ / "blocked";
+    fs::create_directories(blocked / "builtin/ui/panel.png");
+    EXPECT_THROW(content_gen::GenerateContent(blocked / "builtin", blocked / "server"), std::runtime_error);
+    EXPECT_FALSE(fs::exists(blocked / "server/catalog.json"));
+
+    const fs::path file = *root_ / "not-a-folder";
+    std::ofstream(file) << "a file where the output folder should be";
+    EXPECT_THROW(content_gen::GenerateContent(file / "builtin", *root_ / "server"), std::runtime_error);
 }
 
 } // namespace
