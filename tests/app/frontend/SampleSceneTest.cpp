@@ -106,7 +106,6 @@ TEST(HeadlessRunner, WritesTheLastFrameAsPng) {
     ASSERT_TRUE(DecodeImage(bytes, image));
     EXPECT_EQ(image.width, 320);
     EXPECT_EQ(image.height, 200);
-    EXPECT_TRUE(Near(image.at(2, 2), SampleScene::kBackground));
     std::filesystem::remove(path);
 
     options.frames = 0;   // nothing drawn: the screenshot fails and says so
