@@ -203,9 +203,32 @@ protected:
         view->SetActive(true);  // finds the enclosing view again
         log.clear();
     }
+    float outerY() const { return outer->content()->anchoredPosition().y; }
     CustomScrollRect* inner = nullptr;
     CustomScrollRect* outer = nullptr;
 };
+
+TEST_F(NestedScrollViews, TouchDragsAreSharedOutByTheirDirection) {
+    BuildNested(false);
+    StepFrame();
+    const float startY = outerY();
+    const float startX = x();
+    Press({400, 300});
+    Move({389, 300});  // past the drag threshold, sideways
+    Move({300, 300});
+    EXPECT_LT(x() - startX, -50) << "the inner view scrolled";
+    Release({300, 300});
+    EXPECT_EQ(outerY(), startY) << "the enclosing view stayed";
+    StepSeconds(1);
+
+    const float innerRest = x();
+    Press({400, 300});
+    Move({400, 311});  // upwards
+    Move({400, 400});
+    EXPECT_GT(outerY() - startY, 50) << "the enclosing view scrolled";
+    EXPECT_EQ(x(), innerRest) << "the inner view stayed";
+    Release({400, 400});
+}
 
 TEST_F(NestedScrollViews, MostlyVerticalDragsGoToTheEnclosingView) {
     BuildNested(false);
