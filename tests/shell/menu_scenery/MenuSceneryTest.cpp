@@ -12,6 +12,9 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "src/shell/GamePlatform.h"
 #include "src/shell/MenuRingFollower.h"
 #include "src/shell/MovingObjects.h"
 #include "src/shell/PointerParticleMenu.h"
@@ -169,6 +172,26 @@ TEST_F(MenuScenery, SpriteShapesAndTheBackgroundFollowTheMode) {
     EXPECT_TRUE(Near((*mode->spriteShapes[0].colors)[0], kNight));
     EXPECT_TRUE(Near(material->GetColor("_Color2"), Color(0, 0, 0.2f, 1)));
     EXPECT_TRUE(Near(material->GetColor("_Color"), Color(0, 0, 0.4f, 1)));
+}
+
+TEST_F(MenuScenery, TileTitlesTakeTheModesColours) {
+    SetLocalTime(22, 30);
+    GameObject* tile = GameObject::Create("Tile");
+    tile->SetActive(false);
+    auto* platform = tile->AddComponent<GamePlatform>();
+    GameObject* title = GameObject::CreateWith<engine::RectTransform>("Title", tile->transform());
+    platform->titleCanvas = title->AddComponent<engine::Canvas>();
+    auto* bg = GameObject::CreateWith<engine::RectTransform>("Bg", title->transform())->AddComponent<engine::Image>();
+    auto* label = GameObject::CreateWith<engine::RectTransform>("Label", title->transform())->AddComponent<engine::Text>();
+    tile->SetActive(true);
+    NightMode* mode = MakeNightMode();
+    mode->attractions.gamePlatforms = {platform};
+    mode->attractions.nightBg = {0, 0, 0.5f, 1};
+    mode->attractions.nightText = {1, 1, 0, 1};
+    StepSeconds(0.6f);
+    EXPECT_TRUE(Near(bg->color(), Color(0, 0, 0.5f, 1)));
+    EXPECT_TRUE(Near(label->color(), Color(1, 1, 0, 1)));
+    EXPECT_TRUE(Near(sprite->color, kNight)) << "one sequence recolours everything together";
 }
 
 // ---- ring followers ---------------------------------------------------------------------
