@@ -126,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PluginPermissions, BlockedCriticalPermissionLeadsToTheQuitDialogAndSettings) {
     fakes.plugin->requestable[kCamera] = false;
-    engine::Localization::LoadTableText(R"({"en": {"cam_again": "Camera is needed, open settings"}})");
+    ASSERT_TRUE(engine::Localization::LoadTableText(
+        R"({"languages": [{"code": "en", "name": "English"}], "terms": {"cam_again": {"en": "Camera is needed"}}})"));
     Make();
     EXPECT_TRUE(fakes.plugin->grants.empty());
     ASSERT_EQ(fakes.plugin->dialogs.size(), 1u);
@@ -134,6 +135,7 @@ TEST_F(PluginPermissions, BlockedCriticalPermissionLeadsToTheQuitDialogAndSettin
     EXPECT_EQ(d.method, "ToQuit");
     EXPECT_EQ(d.objectName, "Permissions");
     EXPECT_EQ(d.title, "quit_title");
+    EXPECT_EQ(d.message, "Camera is needed");  // the task's second text replaces the quit message
     fakes.plugin->PressLastDialogButton();
     StepFrame();
     EXPECT_EQ(fakes.plugin->openSettings, std::vector<bool>{true});
