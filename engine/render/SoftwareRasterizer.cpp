@@ -115,6 +115,8 @@ __attribute__((target("avx2"))) int SpanAlphaAvx2(std::uint32_t* dst, int count,
     const __m256i stepU = _mm256_set1_epi32(static_cast<int>(du * 8)), stepV = _mm256_set1_epi32(static_cast<int>(dv * 8));
     const __m256i maxX = _mm256_set1_epi32(s.texWidth - 1), maxY = _mm256_set1_epi32(s.texHeight - 1);
     const __m256i width = _mm256_set1_epi32(s.texWidth), zero = _mm256_setzero_si256();
+    const int widthShift = (s.texWidth & (s.texWidth - 1)) == 0 ? std::countr_zero(static_cast<unsigned>(s.texWidth)) : -1;
+    const __m128i shiftCount = _mm_cvtsi32_si128(widthShift < 0 ? 0 : widthShift);
     const __m256i low = _mm256_set1_epi32(0x00FF00FF), opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const __m256i half = _mm256_set1_epi16(0x80);
     const __m256i tintA = _mm256_set1_epi32(static_cast<int>(s.tint >> 24)), half32 = _mm256_set1_epi32(128);
@@ -124,7 +126,9 @@ __attribute__((target("avx2"))) int SpanAlphaAvx2(std::uint32_t* dst, int count,
         const __m256i ty = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(V, 16), zero), maxY);
         U = _mm256_add_epi32(U, stepU);
         V = _mm256_add_epi32(V, stepV);
-        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(ty, width), tx);
+        // Power-of-two widths (most textures) index with a shift instead of a slow 32-bit multiply.
+        const __m256i rowStart = widthShift >= 0 ? _mm256_sll_epi32(ty, shiftCount) : _mm256_mullo_epi32(ty, width);
+        const __m256i index = _mm256_add_epi32(rowStart, tx);
         // Indices are clamped into the texture, so all eight lanes may gather even in a partial
         // last block; only its target pixels go through a small buffer.
         const int left = count - b * 8;

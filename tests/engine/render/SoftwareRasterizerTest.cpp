@@ -147,6 +147,10 @@ TEST(SoftwareRasterizer, ThreadedDrawingGivesTheSamePixelsAsSerial) {
         for (int x = 0; x < 16; ++x)
             texture.SetPixel32(x, y, {static_cast<std::uint8_t>(x * 16), static_cast<std::uint8_t>(y * 16), 90,
                                       static_cast<std::uint8_t>(40 + x * 10)});
+    Texture2D odd(13, 7);   // not a power of two wide: the other indexing path
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 13; ++x)
+            odd.SetPixel32(x, y, {static_cast<std::uint8_t>(x * 19), 40, static_cast<std::uint8_t>(y * 36), 200});
     std::mt19937 random(7);
     std::uniform_real_distribution<float> pos(-40, 680), angle(0, 6.28f), size(5, 120);
     DrawList list;
@@ -154,7 +158,7 @@ TEST(SoftwareRasterizer, ThreadedDrawingGivesTheSamePixelsAsSerial) {
         const float cx = pos(random), cy = pos(random), a = angle(random), h = size(random);
         const float c = std::cos(a) * h, s = std::sin(a) * h;
         const Vector2 corners[4] = {{cx - c + s, cy - s - c}, {cx + c + s, cy + s - c}, {cx + c - s, cy + s + c}, {cx - c - s, cy - s + c}};
-        list.AddQuad(i % 5 ? &texture : nullptr, corners, {0, 0, 1, 1},
+        list.AddQuad(i % 5 ? (i % 2 ? &texture : &odd) : nullptr, corners, {0, 0, 1, 1},
                      {255, static_cast<std::uint8_t>(i), 255, static_cast<std::uint8_t>(100 + i % 150)},
                      i % 7 == 0 ? BlendMode::Additive : BlendMode::Alpha);
     }
