@@ -435,6 +435,8 @@ public:
         for (auto& t : threads_) t.join();
     }
 
+    int workerCount() const { return static_cast<int>(threads_.size()); }
+
     void Run(int bands, const std::function<void(int)>& job) {
         {
             std::lock_guard lock(mutex_);
@@ -516,8 +518,10 @@ void SoftwareRasterizer::UseVectorPaths(bool on) {
 
 void SoftwareRasterizer::DrawSerial(const DrawList& list, PixelBuffer& target) {
     if (target.empty() || list.empty()) return;
-    // Band by band, so that the rows being blended stay in the cache.
-    for (int y0 = 0; y0 < target.height; y0 += kRowsPerBand) DrawBand(list, target, y0, std::min(target.height, y0 + kRowsPerBand));
+    // Band by band, so that the rows being blended stay in the cache; taller bands than the
+    // threaded ones, as each band walks the whole list again.
+    constexpr int kSerialRows = 64;
+    for (int y0 = 0; y0 < target.height; y0 += kSerialRows) DrawBand(list, target, y0, std::min(target.height, y0 + kSerialRows));
 }
 
 void SoftwareRasterizer::Draw(const DrawList& list, PixelBuffer& target) {
@@ -527,17 +531,22 @@ void SoftwareRasterizer::Draw(const DrawList& list, PixelBuffer& target) {
         DrawSerial(list, target);
         return;
     }
-    const int bands = (target.height + kRowsPerBand - 1) / kRowsPerBand;
-    const std::function<void(int)> job = [&](int band) {
-        const int y0 = band * kRowsPerBand;
-        DrawBand(list, target, y0, std::min(target.height, y0 + kRowsPerBand));
-    };
-    if (pool_) {
-        pool_->Run(bands, job);
-        return;
+    // About two bands per thread: enough to even out uneven bands, few enough that walking the
+    // whole list once per band stays cheap.
+    std::unique_lock lock(g_sharedPoolMutex, std::defer_lock);
+    BandPool* pool = pool_.get();
+    if (!pool) {
+        lock.lock();
+        pool = &SharedPool();
     }
-    std::lock_guard lock(g_sharedPoolMutex);
-    SharedPool().Run(bands, job);
+    const int threads = pool->workerCount() + 1;
+    const int rows = std::clamp((target.height + 2 * threads - 1) / (2 * threads), kRowsPerBand, 64);
+    const int bands = (target.height + rows - 1) / rows;
+    const std::function<void(int)> job = [&](int band) {
+        const int y0 = band * rows;
+        DrawBand(list, target, y0, std::min(target.height, y0 + rows));
+    };
+    pool->Run(bands, job);
 }
 
 } // namespace engine
