@@ -392,26 +392,71 @@ bool IsAffineQuad(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c,
            near(a.uv + c.uv, b.uv + d.uv, 1e-6f);
 }
 
-void DrawBand(const DrawList& list, PixelBuffer& target, int bandY0, int bandY1) {
-    const PixelRect band{0, bandY0, target.width, bandY1 - bandY0};
+// The list's polygons in draw order (quads found once), each filed under the bands its rows
+// touch, so that a band visits only what can reach it.
+struct Primitive {
+    const DrawVertex* v[4];
+    int count;
+    const DrawBatch* batch;
+};
+
+struct BinnedList {
+    std::vector<Primitive> primitives;
+    std::vector<std::vector<std::uint32_t>> bins;
+    int rows = 1;
+};
+
+void Bin(const DrawList& list, const PixelBuffer& target, int rows, BinnedList& out) {
+    out.primitives.clear();
+    out.rows = rows;
+    const int bands = (target.height + rows - 1) / rows;
+    if (static_cast<int>(out.bins.size()) < bands) out.bins.resize(static_cast<std::size_t>(bands));
+    for (auto& bin : out.bins) bin.clear();
     const auto vertices = list.vertices();
     const auto indices = list.indices();
+    auto file = [&](const Primitive& p) {
+        float minY = INFINITY, maxY = -INFINITY;
+        for (int k = 0; k < p.count; ++k) {
+            const float y = p.v[k]->position.y;
+            if (!(std::fabs(y) < kCoordinateLimit) || !(std::fabs(p.v[k]->position.x) < kCoordinateLimit)) return;
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+        int y0 = std::max(0, FirstPixel(minY)), y1 = std::min(target.height, FirstPixel(maxY));
+        if (p.batch->clipped) {
+            y0 = std::max(y0, p.batch->clip.y);
+            y1 = std::min(y1, p.batch->clip.y + p.batch->clip.height);
+        }
+        if (y0 >= y1) return;
+        const auto index = static_cast<std::uint32_t>(out.primitives.size());
+        out.primitives.push_back(p);
+        for (int b = y0 / rows; b <= (y1 - 1) / rows; ++b) out.bins[static_cast<std::size_t>(b)].push_back(index);
+    };
     for (const DrawBatch& batch : list.batches()) {
-        const PixelRect clip = batch.clipped ? band.Intersect(batch.clip) : band;
-        if (clip.empty()) continue;
+        if (batch.clipped && batch.clip.empty()) continue;
         const std::uint32_t end = batch.firstIndex + batch.indexCount;
         for (std::uint32_t i = batch.firstIndex; i + 2 < end; i += 3) {
-            const DrawVertex* tri[4] = {&vertices[indices[i]], &vertices[indices[i + 1]], &vertices[indices[i + 2]], nullptr};
+            Primitive p{{&vertices[indices[i]], &vertices[indices[i + 1]], &vertices[indices[i + 2]], nullptr}, 3, &batch};
             if (i + 5 < end && indices[i + 3] == indices[i] && indices[i + 4] == indices[i + 2]) {
-                tri[3] = &vertices[indices[i + 5]];
-                if (IsAffineQuad(*tri[0], *tri[1], *tri[2], *tri[3])) {
-                    DrawConvex(tri, 4, batch.texture, batch.blend, clip, target);
+                p.v[3] = &vertices[indices[i + 5]];
+                if (IsAffineQuad(*p.v[0], *p.v[1], *p.v[2], *p.v[3])) {
+                    p.count = 4;
                     i += 3;
-                    continue;
                 }
             }
-            DrawConvex(tri, 3, batch.texture, batch.blend, clip, target);
+            file(p);
         }
+    }
+}
+
+void DrawBand(const BinnedList& binned, int bandIndex, PixelBuffer& target) {
+    const int y0 = bandIndex * binned.rows;
+    const PixelRect band{0, y0, target.width, std::min(target.height, y0 + binned.rows) - y0};
+    for (const std::uint32_t index : binned.bins[static_cast<std::size_t>(bandIndex)]) {
+        const Primitive& p = binned.primitives[index];
+        const PixelRect clip = p.batch->clipped ? band.Intersect(p.batch->clip) : band;
+        if (clip.empty()) continue;
+        DrawConvex(p.v, p.count, p.batch->texture, p.batch->blend, clip, target);
     }
 }
 
@@ -502,7 +547,11 @@ SoftwareRasterizer::BandPool& SoftwareRasterizer::SharedPool() {
     return pool;
 }
 
-SoftwareRasterizer::SoftwareRasterizer(int threadCount) : threadCount_(threadCount) {
+struct SoftwareRasterizer::Binned {
+    BinnedList list;
+};
+
+SoftwareRasterizer::SoftwareRasterizer(int threadCount) : threadCount_(threadCount), binned_(std::make_unique<Binned>()) {
     if (threadCount > 1) pool_ = std::make_unique<BandPool>(threadCount - 1);
 }
 
@@ -518,10 +567,11 @@ void SoftwareRasterizer::UseVectorPaths(bool on) {
 
 void SoftwareRasterizer::DrawSerial(const DrawList& list, PixelBuffer& target) {
     if (target.empty() || list.empty()) return;
-    // Band by band, so that the rows being blended stay in the cache; taller bands than the
-    // threaded ones, as each band walks the whole list again.
-    constexpr int kSerialRows = 64;
-    for (int y0 = 0; y0 < target.height; y0 += kSerialRows) DrawBand(list, target, y0, std::min(target.height, y0 + kSerialRows));
+    // Band by band, so that the rows being blended stay in the cache.
+    thread_local BinnedList binned;
+    Bin(list, target, 64, binned);
+    const int bands = (target.height + binned.rows - 1) / binned.rows;
+    for (int b = 0; b < bands; ++b) DrawBand(binned, b, target);
 }
 
 void SoftwareRasterizer::Draw(const DrawList& list, PixelBuffer& target) {
@@ -531,8 +581,7 @@ void SoftwareRasterizer::Draw(const DrawList& list, PixelBuffer& target) {
         DrawSerial(list, target);
         return;
     }
-    // About two bands per thread: enough to even out uneven bands, few enough that walking the
-    // whole list once per band stays cheap.
+    // About two bands per thread: enough to even out uneven bands.
     std::unique_lock lock(g_sharedPoolMutex, std::defer_lock);
     BandPool* pool = pool_.get();
     if (!pool) {
@@ -541,11 +590,9 @@ void SoftwareRasterizer::Draw(const DrawList& list, PixelBuffer& target) {
     }
     const int threads = pool->workerCount() + 1;
     const int rows = std::clamp((target.height + 2 * threads - 1) / (2 * threads), kRowsPerBand, 64);
+    Bin(list, target, rows, binned_->list);
     const int bands = (target.height + rows - 1) / rows;
-    const std::function<void(int)> job = [&](int band) {
-        const int y0 = band * rows;
-        DrawBand(list, target, y0, std::min(target.height, y0 + rows));
-    };
+    const std::function<void(int)> job = [&](int band) { DrawBand(binned_->list, band, target); };
     pool->Run(bands, job);
 }
 

@@ -31,8 +31,10 @@ public:
 private:
     class BandPool;
     static BandPool& SharedPool();
+    struct Binned;
     int threadCount_ = 0;
     std::unique_ptr<BandPool> pool_;
+    std::unique_ptr<Binned> binned_;   // reused between draws
 };
 
 } // namespace engine
