@@ -5,7 +5,9 @@
 
 #include "app/SampleScene.h"
 #include "content/scenes/PlayroomContent.h"
+#include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
+#include "engine/device/Device.h"
 
 namespace playroom {
 
@@ -17,6 +19,7 @@ std::string Setting(const char* variable, const char* fallback) {
 } // namespace
 
 void LoadStartScene() {
+    engine::Device::InstallDesktop(engine::Application::persistentDataPath());
     content::ContentOptions options;
     options.dataFolder = Setting("PLAYROOM_DATA_DIR", PLAYROOM_DEFAULT_DATA_DIR);
     options.contentServerUrl = Setting("PLAYROOM_CONTENT_URL", "http://127.0.0.1:8787");

@@ -1,7 +1,9 @@
 #include "content/scenes/StartupComponents.h"
 
 #include "engine/core/SceneManager.h"
+#include "src/appstate/AnalyticsManager.h"
 #include "src/appstate/ConstantsQ4.h"
+#include "src/appstate/VelmoAnalytics.h"
 #include "src/shell/GlobalSceneManager.h"
 
 namespace playroom::content {
@@ -14,6 +16,9 @@ engine::Routine AdvanceAfter::Advance() {
 }
 
 void EnterMenu::Start() {
+    // Usage events are queued from here on; they go out when an analytics server is configured.
+    AnalyticsManager::Instance()->enableAnalytics = true;
+    VelmoAnalytics::Instance()->enableAnalytics = true;
     if (GlobalSceneManager* gsm = GlobalSceneManager::instance.get())
         gsm->LoadScene(ConstantsQ4::MenuScene, nullptr, nullptr, 0.5f);
     else
