@@ -22,18 +22,12 @@ DesktopSystemDialogs::DesktopSystemDialogs(const std::filesystem::path& settings
     if (found != root.end() && found->is_string()) pressPositive_ = found->get<std::string>() != "cancel";
 }
 
-DesktopSystemDialogs::~DesktopSystemDialogs() {
-    std::lock_guard lock(mutex_);
-    for (std::thread& t : workers_)
-        if (t.joinable()) t.join();
-}
-
 void DesktopSystemDialogs::ShowAlert(AlertDialog dialog) {
     Debug::Log("dialog: \"" + dialog.title + "\" - " + dialog.message + " [" + dialog.positiveText + "]" +
                (pressPositive_ ? " pressed" : " cancelled"));
     if (!pressPositive_ || !dialog.onPositive) return;
-    std::lock_guard lock(mutex_);
-    workers_.emplace_back([onPositive = std::move(dialog.onPositive)] { onPositive(); });
+    std::thread button([onPositive = std::move(dialog.onPositive)] { onPositive(); });
+    button.join();
 }
 
 void DesktopSystemDialogs::OpenAppSettings() { Debug::Log("dialog: the app's settings screen would open here"); }

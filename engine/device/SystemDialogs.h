@@ -4,9 +4,10 @@
 // not on the main thread: keep that callback to a single atomic store. A cancelled dialog (back
 // key, tap outside) runs nothing.
 //
-// Desktop: the dialog is logged and answered from a worker thread as the settings file's
-// "dialog_answer" says ("positive", the default, or "cancel"), so start-up never waits on a
-// dialog nobody can see; opening the settings screen is logged.
+// Desktop: the dialog is logged and answered as the settings file's "dialog_answer" says
+// ("positive", the default, or "cancel"), so start-up never waits on a dialog nobody can see.
+// The button runs on its own thread, as on a device, and is finished before ShowAlert returns.
+// Opening the settings screen is logged.
 
 #include <filesystem>
 #include <functional>
@@ -36,15 +37,12 @@ public:
 class DesktopSystemDialogs final : public SystemDialogs {
 public:
     explicit DesktopSystemDialogs(const std::filesystem::path& settingsFile);
-    ~DesktopSystemDialogs() override;
     void ShowAlert(AlertDialog dialog) override;
     void OpenAppSettings() override;
     bool pressesPositive() const { return pressPositive_; }
 
 private:
     bool pressPositive_ = true;
-    std::mutex mutex_;
-    std::vector<std::thread> workers_;
 };
 
 // Test fake: records dialogs; the test presses a dialog's button from its own thread, as

@@ -122,7 +122,7 @@ TEST_F(DesktopDevice, DialogsAreAnsweredOnAnotherThreadAsTheSettingsSay) {
             d.onPositive = [pressed] { pressed->store(true); };
             dialogs.ShowAlert(std::move(d));
             dialogs.OpenAppSettings();
-        }  // joins the answering thread
+        }
         EXPECT_EQ(pressed->load(), std::string(answer) == "positive") << answer;
     }
 }

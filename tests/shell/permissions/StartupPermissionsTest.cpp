@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,27 @@ TEST_F(StartupPermissions, PermissionsSettleInOrderAndWaitForFocus) {
     engine.runtime().SetApplicationFocused(true);
     EXPECT_TRUE(AdvancedWithin(3.0f));
     EXPECT_EQ(fakes.permissions->requests, (std::vector<std::string>{kCamera, kMic}));
+}
+
+TEST_F(StartupPermissions, DesktopGrantsFromItsSettingsAndNeverWaitsOnADialog) {
+    camera = Camera();
+    mic = Camera();
+    mic.permissionID = kMic;
+    const auto settings = engine.persistentDataPath() / "settings.json";
+    std::ofstream(settings) << R"({"permissions": {"android.permission.RECORD_AUDIO": "granted"}})";
+    engine::DevicePlatform::InstallDesktop(settings);
+    EXPECT_TRUE(AdvancedWithin(2.5f));
+}
+
+TEST_F(StartupPermissions, DesktopRefusalKeepsAskingAndOffersTheSettingsScreen) {
+    camera = Camera();
+    const auto settings = engine.persistentDataPath() / "settings.json";
+    std::ofstream(settings) << R"({"permissions": {"android.permission.CAMERA": "blocked"}})";
+    engine::DevicePlatform::InstallDesktop(settings);
+    engine::test::LogRecorder log;
+    EXPECT_FALSE(AdvancedWithin(8.0f));
+    EXPECT_GE(log.Count(engine::LogType::Log, "request android.permission.CAMERA: refused"), 2);
+    EXPECT_GE(log.Count(engine::LogType::Log, "settings screen"), 1);
 }
 
 } // namespace
