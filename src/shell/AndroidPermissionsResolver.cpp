@@ -51,7 +51,8 @@ void AndroidPermissionsResolver::ShowDialog(const std::string& titleTerm, const 
 }
 
 engine::Routine AndroidPermissionsResolver::RequestPermissions() {
-    engine::RuntimePermissions& android = engine::DevicePlatform::permissions();
+    // Looked up at each use: the services may be replaced while the routine waits.
+    auto android = [] () -> engine::RuntimePermissions& { return engine::DevicePlatform::permissions(); };
     for (std::size_t i = 0; i < permissions.size(); ++i) {
         const PermissionDescription description = permissions[i];
         const std::string& id = description.permissionID;
@@ -64,22 +65,21 @@ engine::Routine AndroidPermissionsResolver::RequestPermissions() {
             checkFocusChanged = true;
             focusChanged = false;
             const float requestedAt = engine::Time::realtimeSinceStartup();
-            if (android.HasUserAuthorizedPermission(id)) {
+            if (android().HasUserAuthorizedPermission(id)) {
                 checkFocusChanged = false;
                 co_yield nullptr;
                 break;
             }
             auto answered = std::make_shared<bool>(false);
-            _answered = answered;
-            android.RequestUserPermission(id, [answered](const std::string&, engine::PermissionAnswer) { *answered = true; });
+            android().RequestUserPermission(id, [answered](const std::string&, engine::PermissionAnswer) { *answered = true; });
             co_yield engine::WaitForSeconds(1.0f);
             // A refusal that shows no system dialog never moves the focus: its answer ends the wait too.
-            while (!focusChanged && !*answered && !android.HasUserAuthorizedPermission(id)) co_yield nullptr;
+            while (!focusChanged && !*answered && !android().HasUserAuthorizedPermission(id)) co_yield nullptr;
             const bool changed = focusChanged;
             checkFocusChanged = false;
             focusChanged = false;
             if (changed && engine::Time::realtimeSinceStartup() - requestedAt > 1.3f && ShouldShowRationale(id)) {
-                if (android.HasUserAuthorizedPermission(id)) {
+                if (android().HasUserAuthorizedPermission(id)) {
                     co_yield nullptr;
                     settled = true;
                     continue;
@@ -90,7 +90,7 @@ engine::Routine AndroidPermissionsResolver::RequestPermissions() {
                 waitForFocus = false;  // straight back to the request
                 continue;
             }
-            if (android.HasUserAuthorizedPermission(id)) {
+            if (android().HasUserAuthorizedPermission(id)) {
                 co_yield nullptr;
                 settled = true;
                 continue;

@@ -58,9 +58,6 @@ private:
     // Android's rationale check; a failing check is logged and answers true.
     static bool ShouldShowRationale(const std::string& permission);
     void ShowDialog(const std::string& titleTerm, const std::string& messageTerm, const std::string& yesTerm);
-
-    // The current request's answer has come (a refusal without any dialog still ends the wait).
-    std::shared_ptr<bool> _answered;
 };
 
 // Advances a scene bound to a control or an animation to the next scene in build order.
