@@ -87,7 +87,7 @@ void ScriptedRuntimePermissions::RequestUserPermission(const std::string& permis
 }
 
 void ScriptedRuntimePermissions::Answer(const Pending& pending) {
-    PostToMainThread([this, permission = pending.permission, state = pending.reply.state] { states[permission] = state; });
+    states[pending.permission] = pending.reply.state;  // the fake is driven from the main thread
     if (!pending.reply.answers || !pending.onAnswer) return;
     const PermissionAnswer answer =
         pending.reply.state == PermissionState::Granted ? PermissionAnswer::Granted : PermissionAnswer::Denied;
