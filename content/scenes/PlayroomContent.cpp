@@ -20,6 +20,10 @@
 #include "engine/ui/Slider.h"
 #include "src/appstate/ConstantsQ4.h"
 #include "src/shell/AssetMaster.h"
+#include "src/shell/BackButtonHandler.h"
+#include "src/shell/ExitPopup.h"
+#include "src/shell/ParentGateNumbers.h"
+#include "src/shell/SettingsPopup.h"
 #include "src/shell/DownloadPopup.h"
 #include "src/shell/GamePlatform.h"
 #include "src/shell/GlobalSceneManager.h"
@@ -120,6 +124,7 @@ void BuildEntry(engine::Scene) {
     auto* gsm = managers->AddComponent<GlobalSceneManager>();
     gsm->loadingScreen = MakeLoadingOverlay(managers->transform());
     managers->AddComponent<AssetMaster>();
+    managers->AddComponent<BackButtonHandler>();
     GameObject::Create("Entry")->AddComponent<EnterMenu>();
 }
 
@@ -196,6 +201,83 @@ DownloadPopup* MakeDownloadPopup(engine::Transform* canvas) {
     return popup;
 }
 
+ParentGateNumbers* MakeParentGate(engine::Transform* canvas) {
+    auto* gate = MakePopup<ParentGateNumbers>("ParentGate", canvas, {760, 440});
+    engine::Transform* panel = gate->content.get();
+    gate->_questionText = MakeText("Question", panel, {{0.5f, 0.72f}, {0, 0}, {600, 100}}, "", 64);
+    engine::Ref<ParentGateNumbers> ref(gate);
+    for (int i = 0; i < 3; ++i) {
+        engine::Button* button = MakeButton("Answer" + std::to_string(i), panel, {{0.5f, 0.28f}, {0, 0}, {200, 110}},
+                                            "ui/button", {0.98f, 0.66f, 0.16f, 1}, nullptr);
+        engine::Text* label = MakeText("Label", button->transform(), {{0.5f, 0.5f}, {0, 0}, {200, 110}}, "", 52,
+                                       {1, 1, 1, 1});
+        engine::Ref<engine::Text> labelRef(label);
+        button->onClick.AddListener([ref, labelRef] {
+            if (ParentGateNumbers* g = ref.get()) g->CheckAnswer(labelRef.get());
+        });
+        gate->_answerTexts.emplace_back(label);
+    }
+    MakeButton("Close", panel, {{1, 1}, {-20, -20}, {80, 80}}, "ui/icon_close", {0.5f, 0.5f, 0.6f, 1}, [ref] {
+        if (ParentGateNumbers* g = ref.get()) g->HideFromClose();
+    });
+    return gate;
+}
+
+ExitPopup* MakeExitPopup(engine::Transform* canvas) {
+    auto* popup = MakePopup<ExitPopup>("ExitPopup", canvas);
+    engine::Transform* panel = popup->content.get();
+    MakeText("Question", panel, {{0.5f, 0.65f}, {0, 0}, {560, 120}}, "exit_question", 40);
+    engine::Ref<ExitPopup> ref(popup);
+    MakeButton("Yes", panel, {{0.5f, 0.22f}, {-140, 0}, {240, 96}}, "ui/button", {0.93f, 0.30f, 0.26f, 1}, [ref] {
+        if (ExitPopup* p = ref.get()) p->Quit();
+    }, "yes");
+    MakeButton("No", panel, {{0.5f, 0.22f}, {140, 0}, {240, 96}}, "ui/button", {0.2f, 0.7f, 0.3f, 1}, [ref] {
+        if (ExitPopup* p = ref.get()) p->Hide();
+    }, "no");
+    return popup;
+}
+
+DeletePopup* MakeDeletePopup(engine::Transform* canvas) {
+    auto* popup = MakePopup<DeletePopup>("DeletePopup", canvas, {760, 600});
+    engine::Transform* panel = popup->content.get();
+    MakeText("Title", panel, {{0.5f, 0.9f}, {0, 0}, {700, 70}}, "delete_content", 36);
+    int row = 0;
+    for (const GameInfo& game : Games()) {
+        if (game.included) continue;
+        const float x = (row % 2 == 0) ? -175.0f : 175.0f;
+        const float y = 0.74f - 0.16f * static_cast<float>(row / 2);
+        std::string label = game.label;
+        MakeButton("Delete_" + label, panel, {{0.5f, y}, {x, 0}, {320, 80}}, "ui/button", GameColour(label), [label] {
+            if (AssetMaster* master = AssetMaster::Instance.get()) master->DeleteAsset({label});
+        }, "game_" + label);
+        ++row;
+    }
+    engine::Ref<DeletePopup> ref(popup);
+    MakeButton("Close", panel, {{1, 1}, {-20, -20}, {80, 80}}, "ui/icon_close", {0.5f, 0.5f, 0.6f, 1}, [ref] {
+        if (DeletePopup* p = ref.get()) p->Hide();
+    });
+    return popup;
+}
+
+SettingsPopup* MakeSettingsPopup(engine::Transform* canvas) {
+    auto* popup = MakePopup<SettingsPopup>("SettingsPopup", canvas, {720, 520});
+    // Settings lead to the store, mail and deletes: the parental gate comes first.
+    popup->canShowParentalGateBeforeShow = true;
+    engine::Transform* panel = popup->content.get();
+    MakeText("Title", panel, {{0.5f, 0.88f}, {0, 0}, {600, 80}}, "settings", 44);
+    engine::Ref<SettingsPopup> ref(popup);
+    MakeButton("Delete", panel, {{0.5f, 0.62f}, {0, 0}, {460, 90}}, "ui/button", {0.93f, 0.30f, 0.26f, 1}, [ref] {
+        if (SettingsPopup* p = ref.get()) p->ShowDeletePopup();
+    }, "delete_content");
+    MakeButton("Privacy", panel, {{0.5f, 0.40f}, {0, 0}, {460, 90}}, "ui/button", {0.32f, 0.55f, 0.85f, 1}, [ref] {
+        if (SettingsPopup* p = ref.get()) p->PrivacyPolicyClicked();
+    }, "privacy_policy");
+    MakeButton("Close", panel, {{1, 1}, {-20, -20}, {80, 80}}, "ui/icon_close", {0.5f, 0.5f, 0.6f, 1}, [ref] {
+        if (SettingsPopup* p = ref.get()) p->Hide();
+    });
+    return popup;
+}
+
 void BuildMenu(engine::Scene) {
     MakeCamera({0.55f, 0.80f, 0.95f, 1});
     MakeEventSystem();
@@ -235,6 +317,19 @@ void BuildMenu(engine::Scene) {
     ui->connectionPopup = MakeMessagePopup("ConnectionPopup", canvas->transform(), "no_connection");
     ui->diskSpaceAlert = MakeMessagePopup("DiskSpaceAlert", canvas->transform(), "no_space");
     ui->downloadPopup = MakeDownloadPopup(canvas->transform());
+    ui->exitPopup = MakeExitPopup(canvas->transform());
+    ui->deletePopup = MakeDeletePopup(canvas->transform());
+    SettingsPopup* settings = MakeSettingsPopup(canvas->transform());
+    engine::Ref<SettingsPopup> settingsRef(settings);
+    MakeButton("Settings", canvas->transform(), {{1, 1}, {-70, -70}, {100, 100}}, "ui/button_round", {1, 1, 1, 0.95f},
+               [settingsRef] {
+                   if (SettingsPopup* p = settingsRef.get()) p->Show();
+               });
+    MakeImage("SettingsIcon", canvas->transform()->GetChild(canvas->transform()->childCount() - 1),
+              {{0.5f, 0.5f}, {0, 0}, {64, 64}}, "ui/icon_settings", {0.3f, 0.3f, 0.45f, 1})
+        ->raycastTarget = false;
+    // The gate is drawn above every popup that asks for it.
+    ui->parentGateNumber = MakeParentGate(canvas->transform());
 }
 
 // ---- A game that is not built yet ---------------------------------------------------------

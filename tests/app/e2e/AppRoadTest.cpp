@@ -20,6 +20,14 @@
 #include "src/appstate/UserPreferences.h"
 #include "src/shell/GamePlatform.h"
 #include "src/shell/MenuSwipe.h"
+#include "src/shell/ParentGateNumbers.h"
+#include "src/shell/SettingsPopup.h"
+#include "src/shell/ExitPopup.h"
+#include "src/shell/DownloadPopup.h"
+#include "src/shell/UIController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/ui/Text.h"
 #include "tests/support/HeadlessRuntime.h"
 #include "tools/playroom-server/PlayroomServer.h"
 
@@ -79,6 +87,11 @@ protected:
         }
         app.TouchUp(0, to);
         app.StepFrame();
+    }
+
+    static engine::Vector2 ScreenOf(engine::Transform* t) {
+        engine::Vector3 p = t->position();
+        return {p.x, p.y};
     }
 
     engine::PixelBuffer Frame() {
@@ -156,12 +169,46 @@ TEST_F(AppRoad, StartSwipeDownloadPlayAndComeBack) {
     ASSERT_TRUE(StepUntil([&] { return Scene() == label + "_start"; })) << "still in " << Scene();
     EXPECT_TRUE(UserPreferences::Instance()->GetStatusOfAttraction(label));
 
-    // Home: back in the menu, which advances one tile after a second.
-    Tap({80, 640});
+    // The back key: back in the menu, which advances one tile after a second.
+    app.StepSeconds(0.5f);
+    app.PressKey(engine::KeyCode::Escape);
     ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; }));
     app.StepSeconds(2.5f);
     ASSERT_NE(MenuSwipe::instance.get(), nullptr);
     EXPECT_EQ(MenuSwipe::currentId, MenuSwipe::instance->GetId(current + 1));
+
+    // The back key in the menu toggles the exit popup.
+    UIController* ui = UIController::instance.get();
+    ASSERT_NE(ui, nullptr);
+    app.PressKey(engine::KeyCode::Escape);
+    app.StepSeconds(0.6f);
+    EXPECT_TRUE(ui->exitPopup->gameObject()->activeSelf());
+    EXPECT_GT(Brightness(Frame(), 340, 180, 940, 540), 0.55f);
+    app.PressKey(engine::KeyCode::Escape);
+    app.StepSeconds(0.6f);
+    EXPECT_FALSE(ui->exitPopup->gameObject()->activeSelf());
+
+    // Settings ask for the parental gate first; the right answer opens them, then the delete list.
+    Tap({1210, 650});
+    app.StepSeconds(0.6f);
+    ParentGateNumbers* gate = ui->parentGateNumber.get();
+    ASSERT_TRUE(gate->gameObject()->activeSelf());
+    engine::Text* right = nullptr;
+    for (auto& label : gate->_answerTexts)
+        if (label->text() == std::to_string(gate->_number1 + gate->_number2)) right = label.get();
+    ASSERT_NE(right, nullptr);
+    Tap(ScreenOf(right->transform()));
+    app.StepSeconds(0.8f);
+    ASSERT_NE(SettingsPopup::instance.get(), nullptr);
+    EXPECT_TRUE(SettingsPopup::instance->gameObject()->activeSelf());
+    Tap(ScreenOf(engine::GameObject::Find("Delete")->transform()));
+    app.StepSeconds(0.6f);
+    ASSERT_TRUE(ui->deletePopup->gameObject()->activeSelf());
+    ASSERT_TRUE(fs::exists(engine::Content::cacheRoot()));
+    Tap(ScreenOf(engine::GameObject::Find("Delete_" + label)->transform()));
+    app.StepFrames(3);
+    for (const auto& entry : fs::directory_iterator(engine::Content::cacheRoot()))
+        EXPECT_NE(entry.path().filename().string().rfind(label, 0), 0u) << entry.path();
 }
 
 } // namespace
