@@ -19,6 +19,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
 #include "src/appstate/ConstantsQ4.h"
+#include "src/shell/AndroidPermissionsResolver.h"
 #include "src/shell/AssetMaster.h"
 #include "src/shell/BackButtonHandler.h"
 #include "src/shell/ExitPopup.h"
@@ -99,8 +100,13 @@ void BuildSplash(engine::Scene) {
 void BuildPermissions(engine::Scene) {
     MakeCamera({0.55f, 0.80f, 0.95f, 1});
     MakeSprite("Sky", nullptr, "menu/sky_day", 72, {0, 0, 10}, -10);
-    // Desktop grants every permission, so the scene goes straight on in build order.
-    GameObject::Create("Permissions")->AddComponent<AdvanceAfter>()->seconds = 0.1f;
+    // Saving pictures needs storage; the desktop grants it (unless the settings file says otherwise).
+    GameObject* host = GameObject::Create("Permissions");
+    host->SetActive(false);
+    auto* resolver = host->AddComponent<AndroidPermissionsResolver>();
+    resolver->externalStorageWritePermission.request = true;
+    resolver->externalStorageWritePermission.permissionID = "android.permission.WRITE_EXTERNAL_STORAGE";
+    host->SetActive(true);
 }
 
 // ---- Entry: the managers that live for the whole run ---------------------------------------
