@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "src/shell/UiTweenEngine.h"
+#include "src/shell/UiTweenFacade.h"
 
 struct TweenUITraits {
     static constexpr const char* hostName = "TweenUI";
@@ -21,10 +21,8 @@ struct TweenUITraits {
     static void LogTargetMissing(const char* kind);
 };
 
-class TweenUI : public engine::Behaviour {
+class TweenUI : public shell::UiTweenFacade<TweenUITraits> {
 public:
-    using Engine = shell::UiTweenEngine<TweenUITraits>;
-    using Base = Engine::Base;
     using TweenUIDelay = Engine::Delay;
     using TweenUIValue = Engine::Value;
     template <class Self>
@@ -32,54 +30,6 @@ public:
     using TweenUIMove = Engine::Move;
     using TweenUIRotate = Engine::Rotate;
     using TweenUIScale = Engine::Scale;
-    using EaseType = shell::UiTweenEaseType;
-    using Ease = shell::UiTweenEases;
-    using Pool = Engine::Pool;
-    template <class T>
-    using TypedPool = Engine::template TypedPool<T>;
 
-    void Update() override { Engine::HostStep(); }
-
-    static engine::Ref<engine::Behaviour>& instance() { return Engine::instance; }
-    static bool initialized() { return Engine::initialized; }
-    static int count() { return Engine::count; }
-    static float deltaTime() { return Engine::deltaTime; }
-    static float realDeltaTime() { return Engine::realDeltaTime; }
-
-    static std::shared_ptr<TweenUIValue> Value(float time, float delay) { return Engine::MakeValue(time, delay); }
-    static std::shared_ptr<TweenUIMove> Move(engine::Object* target, float time, float delay) {
-        return Engine::MakeVector<TweenUIMove>(target, time, delay);
-    }
-    static std::shared_ptr<TweenUIRotate> Rotate(engine::Object* target, float time, float delay) {
-        return Engine::MakeVector<TweenUIRotate>(target, time, delay);
-    }
-    static std::shared_ptr<TweenUIScale> Scale(engine::Object* target, float time, float delay) {
-        return Engine::MakeVector<TweenUIScale>(target, time, delay);
-    }
-    static std::shared_ptr<TweenUIDelay> Delay(float time, Engine::Action action) {
-        return Engine::MakeDelay(time, std::move(action));
-    }
-
-    static void Stop(engine::Object* target) { Engine::Stop(target); }
-    static void Stop(engine::Object* target, const std::string& tag) { Engine::Stop(target, tag); }
-    static void Stop(const std::vector<std::string>& tags) { Engine::Stop(tags); }
-    static void StopAll() { Engine::StopAll(); }
-    static void Finish(engine::Object* target) { Engine::Finish(target); }
-    static void Finish(engine::Object* target, const std::string& tag) { Engine::Finish(target, tag); }
-    static void Pause(engine::Object* target) { Engine::Pause(target); }
-    static void Unpause(engine::Object* target) { Engine::Unpause(target); }
-    static void Pause(engine::Object* target, const std::string& tag) { Engine::Pause(target, tag); }
-    static void Unpause(engine::Object* target, const std::string& tag) { Engine::Unpause(target, tag); }
-    static void Pause(const std::vector<std::string>& tags) { Engine::Pause(tags); }
-    static void Unpause(const std::vector<std::string>& tags) { Engine::Unpause(tags); }
-    static bool IsRunning(engine::Object* target, const std::string& tag) { return Engine::IsRunning(target, tag); }
-    static bool IsRunning(const std::vector<std::string>& tags) { return Engine::IsRunning(tags); }
-    static void Iterate(engine::Object* target, const std::function<void(Base&)>& callback) {
-        Engine::Iterate(target, callback);
-    }
     static const std::vector<Engine::Ptr>& GetTweenUIs(int& usedCount) { return Engine::GetRegistry(usedCount); }
-    static shell::UiTweenEaseFunction GetEaseFunction(EaseType type) {
-        return Ease::Function(static_cast<int>(type));
-    }
-    static shell::UiTweenEaseFunction GetEaseFunction(int type) { return Ease::Function(type); }
 };
