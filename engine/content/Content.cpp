@@ -154,7 +154,8 @@ void ContentState::WithCatalog(CatalogWaiter waiter) {
     }
     catalogFetching = true;
     auto http = HttpClient::Send(HttpRequest::Get(settings.serverUrl + "/content/catalog.json"));
-    http->OnCompleted([http](AsyncOperation&) {
+    http->OnCompleted([](AsyncOperation& done) {
+        auto* http = static_cast<HttpOperation*>(&done);
         auto& s = ContentState::Get();
         if (!http->succeeded()) {
             s.FinishCatalogFetch(nullptr, "content catalog download failed: " + http->error());
@@ -490,7 +491,10 @@ ContentHandle Content::DownloadDependenciesAsync(std::string label, bool autoRel
     s.EnsureSystem();
     auto op = std::make_shared<ContentOperation>();
     op->debugName_ = label;
-    if (autoReleaseHandle) op->OnCompleted([op](AsyncOperation&) { Content::Release(op); });
+    if (autoReleaseHandle)
+        op->OnCompleted([](AsyncOperation& done) {
+            Content::Release(std::static_pointer_cast<ContentOperation>(done.shared_from_this()));
+        });
     if (!IsRemoteLabel(label)) {
         if (s.labels.count(label) == 0) ContentState::FailLater(op, "unknown content label \"" + label + "\"");
         else ContentState::SucceedLater(op);

@@ -21,10 +21,10 @@ const char* StatusName(engine::ContentStatus s) {
 void AssetObject::Download(const engine::AssetLabelReference& assetLabelReference, std::function<void()> action,
                            std::function<void()> failed) {
     operation = engine::Content::DownloadDependenciesAsync(assetLabelReference.labelString, false);
-    engine::ContentHandle op = operation;
-    op->OnCompleted([op, action, failed](engine::AsyncOperation&) {
-        engine::Debug::Log("AssetObject: download of " + op->debugName() + " ended: " + StatusName(op->status()));
-        if (op->status() == engine::ContentStatus::Succeeded) {
+    operation->OnCompleted([action, failed](engine::AsyncOperation& done) {
+        auto& op = static_cast<engine::ContentOperation&>(done);
+        engine::Debug::Log("AssetObject: download of " + op.debugName() + " ended: " + StatusName(op.status()));
+        if (op.status() == engine::ContentStatus::Succeeded) {
             if (Misc::InternetAvailable() && action) action();
         } else if (failed) {
             failed();
@@ -105,15 +105,15 @@ void AssetMaster::DeleteByOrlumens(const engine::AssetLabelReference& label) {
 
 void AssetMaster::DeleteAsset(const engine::AssetLabelReference& label) {
     auto locations = engine::Content::LoadResourceLocationsAsync(label.labelString);
-    locations->OnCompleted([locations, label](engine::AsyncOperation&) {
-        if (!locations->locations().empty()) DeleteByPath(label);
+    locations->OnCompleted([label](engine::AsyncOperation& op) {
+        if (!static_cast<engine::ContentOperation&>(op).locations().empty()) DeleteByPath(label);
     });
 }
 
 void AssetMaster::ClearCache(const std::string& key) {
     auto locations = engine::Content::LoadResourceLocationsAsync(key);
-    locations->OnCompleted([locations](engine::AsyncOperation&) {
-        for (const auto& location : locations->locations())
+    locations->OnCompleted([](engine::AsyncOperation& op) {
+        for (const auto& location : static_cast<engine::ContentOperation&>(op).locations())
             for (const auto& bundle : location.dependencies) engine::Content::ClearDependencyCache(bundle);
     });
 }

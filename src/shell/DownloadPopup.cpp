@@ -56,11 +56,10 @@ void DownloadPopup::LoadPreview(const std::string& lowerLabel) {
     engine::Image* image = backgroundImage.get();
     if (image) image->SetColor(_transparent);
     _operationHandleImage = engine::Content::LoadAssetAsync<engine::SpriteList>(lowerLabel + "_preview");
-    engine::ContentHandle handle = _operationHandleImage;
     engine::Ref<DownloadPopup> self(this);
-    handle->OnCompleted([self, handle](engine::AsyncOperation&) {
+    _operationHandleImage->OnCompleted([self](engine::AsyncOperation& op) {
         DownloadPopup* popup = self.get();
-        auto* list = handle->Result<engine::SpriteList>();
+        auto* list = static_cast<engine::ContentOperation&>(op).Result<engine::SpriteList>();
         if (!popup || !list || list->sprites.empty()) return;
         if (engine::Image* img = popup->backgroundImage.get()) img->SetSprite(list->sprites[0]);
         popup->FadeBackground(1);
@@ -83,11 +82,12 @@ void DownloadPopup::FadeBackground(float alpha) {
 void DownloadPopup::DownloadView() {
     auto size = engine::Content::GetDownloadSizeAsync(_downloadableReference.labelString);
     engine::Ref<DownloadPopup> self(this);
-    size->OnCompleted([self, size](engine::AsyncOperation&) {
+    size->OnCompleted([self](engine::AsyncOperation& op) {
         DownloadPopup* popup = self.get();
         if (!popup) return;
-        popup->_sizeBundle = static_cast<int>(size->downloadSize() / 1000000);
-        popup->downloadText.UpdateDownloadText(size->downloadSize());
+        const long long bytes = static_cast<engine::ContentOperation&>(op).downloadSize();
+        popup->_sizeBundle = static_cast<int>(bytes / 1000000);
+        popup->downloadText.UpdateDownloadText(bytes);
     });
     if (engine::GameObject* b = downloadButton.get()) b->SetActive(true);
     if (engine::GameObject* p = progressGo.get()) p->SetActive(false);

@@ -8,6 +8,14 @@
 #include "engine/tween/Tweens.h"
 #include "src/appstate/ConstantsQ4.h"
 
+namespace {
+// A failed load is finished like a successful one (listeners rely on it); it is only logged.
+void LogFailure(const engine::ContentOperation& op) {
+    if (op.status() != engine::ContentStatus::Succeeded)
+        engine::Debug::LogWarning("GlobalSceneManager: loading \"" + op.debugName() + "\" failed: " + op.error());
+}
+} // namespace
+
 void GlobalSceneManager::Awake() {
     instance = this;
     engine::FrameSettings::SetTargetFrameRate(60);
@@ -43,12 +51,13 @@ void GlobalSceneManager::LoadScene(const engine::AssetReference& levelName, Call
     if (!BeginLoad(levelName.key, onLoad, showLoading)) return;
     _operationHandle = levelName.LoadSceneAsync(engine::LoadSceneMode::Single, true, 100);
     engine::Ref<GlobalSceneManager> self(this);
-    _operationHandle->OnCompleted([self, onLoaded, handle = _operationHandle](engine::AsyncOperation&) {
+    // The callback takes the operation as its argument: capturing the handle would make a cycle
+    // that keeps a load never completed (the app quitting mid-load) alive for ever.
+    _operationHandle->OnCompleted([self, onLoaded](engine::AsyncOperation& op) {
         GlobalSceneManager* manager = self.get();
         if (!manager) return;
         manager->_isLoading = false;
-        if (handle->status() != engine::ContentStatus::Succeeded)
-            engine::Debug::LogWarning("GlobalSceneManager: loading \"" + handle->debugName() + "\" failed: " + handle->error());
+        LogFailure(static_cast<engine::ContentOperation&>(op));
         if (manager->isColoringSceneLoad) return;
         if (onLoaded) onLoaded();
         manager->SceneLoadedDone();
@@ -59,12 +68,11 @@ void GlobalSceneManager::LoadScene(const std::string& levelName, Callback onLoad
     if (!BeginLoad(levelName, onLoad, true)) return;
     _operationHandle = engine::Content::LoadSceneAsync(levelName, engine::LoadSceneMode::Single, true, 100);
     engine::Ref<GlobalSceneManager> self(this);
-    _operationHandle->OnCompleted([self, onLoaded, delayScreen, handle = _operationHandle](engine::AsyncOperation&) {
+    _operationHandle->OnCompleted([self, onLoaded, delayScreen](engine::AsyncOperation& op) {
         GlobalSceneManager* manager = self.get();
         if (!manager) return;
         manager->_isLoading = false;
-        if (handle->status() != engine::ContentStatus::Succeeded)
-            engine::Debug::LogWarning("GlobalSceneManager: loading \"" + handle->debugName() + "\" failed: " + handle->error());
+        LogFailure(static_cast<engine::ContentOperation&>(op));
         if (onLoaded) onLoaded();
         manager->onAnySceneLoaded.Raise();
         manager->AfterGamesCheck();

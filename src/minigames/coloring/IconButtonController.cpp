@@ -18,14 +18,15 @@ void IconButtonController::Start() {
     if (!isColoringPage || !canAddIcon) return;
     engine::ContentHandle handle = engine::Content::LoadAssetAsync<engine::SpriteList>(pageIcon.key);
     engine::Ref<IconButtonController> self(this);
-    handle->OnCompleted([self, handle](engine::AsyncOperation&) {
+    handle->OnCompleted([self](engine::AsyncOperation& op) {
         IconButtonController* button = self.get();
         if (!button) return;
-        auto* list = handle->Result<engine::SpriteList>();
+        auto loaded = std::static_pointer_cast<engine::ContentOperation>(op.shared_from_this());
+        auto* list = loaded->Result<engine::SpriteList>();
         if (list && !list->sprites.empty() && button->transform()->childCount() > 0)
             if (auto* image = button->transform()->GetChild(0)->gameObject()->GetComponent<engine::Image>())
                 image->SetSprite(list->sprites[0]);
-        AssetMaster::HandleSprites.push_back(handle);
+        AssetMaster::HandleSprites.push_back(loaded);
         if (GlobalSceneManager* gsm = GlobalSceneManager::instance.get()) gsm->SceneLoadedDone();
     });
 }
