@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <stdlib.h>
+
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/SampleScene.h"
@@ -92,6 +94,10 @@ TEST_F(SampleSceneTest, ClickingTheButtonChangesItsColourAndTheSoundLoops) {
 }
 
 TEST(HeadlessRunner, WritesTheLastFrameAsPng) {
+    // The runner starts the real app, which keeps its data under XDG_DATA_HOME; keep it off the
+    // developer's own data folder.
+    const auto data = std::filesystem::temp_directory_path() / "playroom-headless-runner-data";
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
     const auto path = std::filesystem::temp_directory_path() / "playroom-headless-screenshot-test.png";
     std::filesystem::remove(path);
     HeadlessOptions options;
@@ -111,6 +117,7 @@ TEST(HeadlessRunner, WritesTheLastFrameAsPng) {
     options.frames = 0;   // nothing drawn: the screenshot fails and says so
     EXPECT_EQ(RunHeadless(options), 1);
     EXPECT_FALSE(std::filesystem::exists(path));
+    std::filesystem::remove_all(data);
 }
 
 TEST(CommandLine, SizeAndScreenshotOptions) {
