@@ -113,12 +113,7 @@ void BuildPermissions(engine::Scene) {
 
 engine::GameObject* MakeLoadingOverlay(engine::Transform* parent) {
     engine::Canvas* canvas = MakeCanvas("LoadingScreen", 100, parent);
-    MakeImage("Shade", MakeFullRect("Fill", canvas->transform()), {}, "ui/backdrop", {0.10f, 0.12f, 0.25f, 1})
-        ->rectTransform()
-        ->SetAnchorMin({0, 0});
-    auto* fill = canvas->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<engine::Image>();
-    fill->rectTransform()->SetAnchorMax({1, 1});
-    fill->rectTransform()->SetSizeDelta({0, 0});
+    Stretch(MakeImage("Shade", canvas->transform(), {}, "ui/backdrop", {0.10f, 0.12f, 0.25f, 1})->rectTransform());
     MakeText("Loading", canvas->transform(), {{0.5f, 0.5f}, {0, 0}, {600, 100}}, "loading", 48, {1, 1, 1, 1});
     canvas->gameObject()->SetActive(false);
     return canvas->gameObject();
@@ -327,12 +322,13 @@ void BuildMenu(engine::Scene) {
     ui->deletePopup = MakeDeletePopup(canvas->transform());
     SettingsPopup* settings = MakeSettingsPopup(canvas->transform());
     engine::Ref<SettingsPopup> settingsRef(settings);
-    MakeButton("Settings", canvas->transform(), {{1, 1}, {-70, -70}, {100, 100}}, "ui/button_round", {1, 1, 1, 0.95f},
-               [settingsRef] {
-                   if (SettingsPopup* p = settingsRef.get()) p->Show();
-               });
-    MakeImage("SettingsIcon", canvas->transform()->GetChild(canvas->transform()->childCount() - 1),
-              {{0.5f, 0.5f}, {0, 0}, {64, 64}}, "ui/icon_settings", {0.3f, 0.3f, 0.45f, 1})
+    engine::Button* settingsButton =
+        MakeButton("Settings", canvas->transform(), {{1, 1}, {-70, -70}, {100, 100}}, "ui/button_round",
+                   {1, 1, 1, 0.95f}, [settingsRef] {
+                       if (SettingsPopup* p = settingsRef.get()) p->Show();
+                   });
+    MakeImage("SettingsIcon", settingsButton->transform(), {{0.5f, 0.5f}, {0, 0}, {64, 64}}, "ui/icon_settings",
+              {0.3f, 0.3f, 0.45f, 1})
         ->raycastTarget = false;
     // The gate is drawn above every popup that asks for it.
     ui->parentGateNumber = MakeParentGate(canvas->transform());
@@ -353,13 +349,13 @@ void BuildPlaceholder(const GameInfo& game) {
     engine::Canvas* canvas = MakeCanvas("Canvas", 0);
     MakeText("Name", canvas->transform(), {{0.5f, 0.82f}, {0, 0}, {900, 90}}, "game_" + game.label, 60, {1, 1, 1, 1});
     MakeText("ComingSoon", canvas->transform(), {{0.5f, 0.2f}, {0, 0}, {900, 80}}, "coming_soon", 44, {1, 1, 1, 1});
-    MakeButton("Home", canvas->transform(), {{0, 1}, {80, -80}, {110, 110}}, "ui/button_round", {1, 1, 1, 0.95f},
-               [] {
-                   if (GlobalSceneManager* gsm = GlobalSceneManager::instance.get())
-                       gsm->LoadScene(ConstantsQ4::MenuScene, nullptr, nullptr, 0.0f);
-               });
-    MakeImage("HomeIcon", canvas->transform()->GetChild(canvas->transform()->childCount() - 1),
-              {{0.5f, 0.5f}, {0, 0}, {70, 70}}, "ui/icon_home", {0.3f, 0.3f, 0.45f, 1})
+    engine::Button* home =
+        MakeButton("Home", canvas->transform(), {{0, 1}, {80, -80}, {110, 110}}, "ui/button_round", {1, 1, 1, 0.95f},
+                   [] {
+                       if (GlobalSceneManager* gsm = GlobalSceneManager::instance.get())
+                           gsm->LoadScene(ConstantsQ4::MenuScene, nullptr, nullptr, 0.0f);
+                   });
+    MakeImage("HomeIcon", home->transform(), {{0.5f, 0.5f}, {0, 0}, {70, 70}}, "ui/icon_home", {0.3f, 0.3f, 0.45f, 1})
         ->raycastTarget = false;
     GameObject* jingle = GameObject::Create("Jingle");
     auto* source = jingle->AddComponent<engine::AudioSource>();

@@ -28,12 +28,16 @@ engine::RectTransform* MakeRect(const std::string& name, engine::Transform* pare
     return rect;
 }
 
-engine::RectTransform* MakeFullRect(const std::string& name, engine::Transform* parent) {
-    engine::RectTransform* rect = MakeRect(name, parent, {});
+void Stretch(engine::RectTransform* rect) {
     rect->SetAnchorMin({0, 0});
     rect->SetAnchorMax({1, 1});
     rect->SetSizeDelta({0, 0});
     rect->SetAnchoredPosition({0, 0});
+}
+
+engine::RectTransform* MakeFullRect(const std::string& name, engine::Transform* parent) {
+    engine::RectTransform* rect = MakeRect(name, parent, {});
+    Stretch(rect);
     return rect;
 }
 

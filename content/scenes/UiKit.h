@@ -25,6 +25,7 @@ engine::Canvas* MakeCanvas(const std::string& name, int sortingOrder, engine::Tr
 engine::RectTransform* MakeRect(const std::string& name, engine::Transform* parent, const Box& box);
 // Stretched over the whole parent.
 engine::RectTransform* MakeFullRect(const std::string& name, engine::Transform* parent);
+void Stretch(engine::RectTransform* rect);
 engine::Image* MakeImage(const std::string& name, engine::Transform* parent, const Box& box, const std::string& art,
                          engine::Color colour = {1, 1, 1, 1});
 engine::Text* MakeText(const std::string& name, engine::Transform* parent, const Box& box, const std::string& text,
@@ -39,9 +40,7 @@ T* MakePopup(const std::string& name, engine::Transform* canvas, engine::Vector2
     engine::RectTransform* root = MakeFullRect(name, canvas);
     engine::GameObject* go = root->gameObject();
     engine::Image* backdrop = MakeImage("Backdrop", root, {}, "ui/backdrop", {0, 0, 0, 0.6f});
-    backdrop->rectTransform()->SetAnchorMin({0, 0});
-    backdrop->rectTransform()->SetAnchorMax({1, 1});
-    backdrop->rectTransform()->SetSizeDelta({0, 0});
+    Stretch(backdrop->rectTransform());
     auto* group = backdrop->gameObject()->AddComponent<engine::CanvasGroup>();
     engine::Image* panel = MakeImage("Panel", root, {{0.5f, 0.5f}, {0, 0}, panelSize}, "ui/panel");
     go->SetActive(false);

@@ -72,6 +72,15 @@ struct ContentState {
     }
 
     BundleCache cache() const { return BundleCache(Content::cacheRoot()); }
+    // The last catalog the server gave, when none is loaded yet (offline start).
+    void LoadKeptCatalog() {
+        if (catalog) return;
+        try {
+            if (File::Exists(catalogCopyPath())) catalog = RemoteCatalog::Parse(File::ReadAllText(catalogCopyPath()));
+        } catch (const std::exception& e) {
+            Debug::LogWarning(std::string("content: the kept catalog is unreadable: ") + e.what());
+        }
+    }
     fs::path catalogCopyPath() const { return Content::cacheRoot().parent_path() / "catalog.json"; }
 
     static void Succeed(const ContentHandle& op) {
@@ -183,13 +192,7 @@ void ContentState::FinishCatalogFetch(const RemoteCatalog* fetched, const std::s
     std::string reason = error;
     if (!use) {
         // Offline: the last catalog the server gave still describes what is cached.
-        if (!catalog) {
-            try {
-                if (File::Exists(catalogCopyPath())) catalog = RemoteCatalog::Parse(File::ReadAllText(catalogCopyPath()));
-            } catch (const std::exception& e) {
-                Debug::LogWarning(std::string("content: the kept catalog is unreadable: ") + e.what());
-            }
-        }
+        LoadKeptCatalog();
         if (catalog) use = &*catalog;
         if (!error.empty()) Debug::LogWarning("content: " + error);
     }
@@ -452,13 +455,7 @@ ContentHandle Content::LoadAssetInternal(std::string key, std::type_index type, 
 
 Object* Content::LoadAssetNowInternal(std::string_view key, std::type_index type) {
     auto& s = ContentState::Get();
-    if (!s.catalog) {
-        try {
-            if (File::Exists(s.catalogCopyPath())) s.catalog = RemoteCatalog::Parse(File::ReadAllText(s.catalogCopyPath()));
-        } catch (const std::exception& e) {
-            Debug::LogWarning(std::string("content: the kept catalog is unreadable: ") + e.what());
-        }
-    }
+    s.LoadKeptCatalog();
     if (s.catalog) {
         if (const BundleInfo* bundle = s.catalog->BundleOfKey(key); bundle && !s.cache().IsCached(*bundle)) return nullptr;
     }
