@@ -2,9 +2,15 @@
 // tween. "ns_per_object" is the frame time divided by the number of objects.
 //
 // The variants split the cost: Update components alone, tweens alone, both.
+//
+// BM_UnloadManyRoots, BM_DestroyManyRoots: tearing down N root objects (unloading their scene,
+// destroying each root at once), against their peer in the same run, the same N objects as
+// children of one root. "ratio_to_one_tree" stays near 1 and "ns_per_object" flat from 1,000
+// to 10,000 while the teardown of roots is linear.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 #include "engine/core/Behaviour.h"
@@ -60,6 +66,61 @@ void FrameLoop(benchmark::State& state, int parts) {
 void BM_UpdateAndTween(benchmark::State& state) { FrameLoop(state, kUpdates | kTweens); }
 void BM_UpdateOnly(benchmark::State& state) { FrameLoop(state, kUpdates); }
 void BM_TweenOnly(benchmark::State& state) { FrameLoop(state, kTweens); }
+
+enum class Teardown { UnloadScene, DestroyEachRoot };
+
+// Builds `objects` objects with one Update component each, as roots or under one root, and
+// returns the seconds their teardown takes: the frame that unloads their scene, or destroying
+// each root (the one root) at once.
+double TeardownSeconds(engine::Runtime& runtime, engine::SimulatedClock& clock, int objects, bool asRoots,
+                       Teardown teardown) {
+    const auto frame = [&] {
+        clock.Advance(1.0 / 60);
+        runtime.Step();
+    };
+    engine::SceneManager::LoadScene("Full");
+    frame();
+    engine::Transform* parent = asRoots ? nullptr : engine::GameObject::Create("Root")->transform();
+    for (int i = 0; i < objects; ++i) engine::GameObject::Create("Object", parent)->AddComponent<Wobble>();
+    frame();
+    const auto start = std::chrono::steady_clock::now();
+    if (teardown == Teardown::UnloadScene) {
+        engine::SceneManager::LoadScene("Empty");
+        frame();
+    } else {
+        for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+            engine::Object::DestroyImmediate(root);
+        frame();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Teardowns(benchmark::State& state, Teardown teardown) {
+    const int objects = static_cast<int>(state.range(0));
+    auto clock = std::make_shared<engine::SimulatedClock>();
+    engine::RuntimeOptions options;
+    options.clock = clock;
+    options.echoLog = false;
+    engine::Runtime runtime(std::move(options));
+    engine::SceneManager::RegisterScene("Full", [](engine::Scene) {});
+    engine::SceneManager::RegisterScene("Empty", [](engine::Scene) {});
+    engine::SceneManager::CreateScene("Bench");
+    double roots = 0, tree = 0;
+    for (auto _ : state) {
+        const double seconds = TeardownSeconds(runtime, *clock, objects, true, teardown);
+        state.SetIterationTime(seconds);
+        roots += seconds;
+        tree += TeardownSeconds(runtime, *clock, objects, false, teardown);
+    }
+    state.counters["ratio_to_one_tree"] = tree > 0 ? roots / tree : 0;
+    state.counters["ns_per_object"] = roots * 1e9 / static_cast<double>(state.iterations()) / objects;
+}
+
+void BM_UnloadManyRoots(benchmark::State& state) { Teardowns(state, Teardown::UnloadScene); }
+void BM_DestroyManyRoots(benchmark::State& state) { Teardowns(state, Teardown::DestroyEachRoot); }
+
+BENCHMARK(BM_UnloadManyRoots)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DestroyManyRoots)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_UpdateAndTween)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateOnly)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

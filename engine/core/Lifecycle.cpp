@@ -197,20 +197,17 @@ void Runtime::Impl::DestroyTrees(const std::vector<GameObject*>& roots) {
             }
         }
     }
-    // Unlink the roots (one pass per scene, not one search per root), then clear every handle.
-    std::vector<int> touchedScenes;
+    // Unlink the roots, then clear every handle. Scene roots leave at the next read of their
+    // scene's roots (one pass however many went), not with one search per root.
     for (GameObject* root : tops) {
         if (!root->alive()) continue;
         if (Transform* p = root->transform()->parent()) {
             p->RemoveChild(root->transform());
             root->transform()->parent_ = nullptr;
-        } else if (std::find(touchedScenes.begin(), touchedScenes.end(), root->sceneHandle_) == touchedScenes.end()) {
-            touchedScenes.push_back(root->sceneHandle_);
+        } else if (auto* s = FindScene(root->sceneHandle_)) {
+            s->rootHoles = true;
         }
     }
-    for (int h : touchedScenes)
-        if (auto* s = FindScene(h))
-            std::erase_if(s->roots, [](GameObject* g) { return g->runtimeDestroying_; });
     for (GameObject* go : all) {
         go->activeInHierarchy_ = false;
         for (Component* c : go->components()) {

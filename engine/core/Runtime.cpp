@@ -288,6 +288,8 @@ void Runtime::Impl::FlushGraveyard() {
     if (graveyard.empty() && !gameObjectHoles) return;
     std::erase_if(pendingStart, [](Behaviour* b) { return !b->alive(); });
     std::erase_if(routines, [](const std::shared_ptr<detail::RoutineTask>& t) { return t->finished && !t->running; });
+    // Destroyed roots leave their scenes before their memory goes.
+    for (auto& [handle, scene] : scenes) Roots(scene);
     std::vector<Object*> dead;
     dead.swap(graveyard);
     for (Object* o : dead) delete o;
@@ -318,8 +320,9 @@ void Runtime::Impl::Shutdown() {
     handles.push_back(keptScene);
     for (int h : handles) {
         if (auto* s = FindScene(h)) {
-            roots.insert(roots.end(), s->roots.begin(), s->roots.end());
-            s->roots.clear();
+            roots.insert(roots.end(), s->rootSlots.begin(), s->rootSlots.end());
+            s->rootSlots.clear();
+            s->rootHoles = false;
         }
     }
     DestroyTrees(roots);
@@ -334,8 +337,9 @@ void Runtime::Impl::DestroyEverything() {
     for (int round = 0; round < 8; ++round) {
         std::vector<GameObject*> roots;
         for (auto& [handle, s] : scenes) {
-            roots.insert(roots.end(), s.roots.begin(), s.roots.end());
-            s.roots.clear();
+            roots.insert(roots.end(), s.rootSlots.begin(), s.rootSlots.end());
+            s.rootSlots.clear();
+            s.rootHoles = false;
         }
         for (GameObject* go : gameObjects)
             if (go && go->alive() && !go->transform()->parent()) roots.push_back(go);

@@ -80,7 +80,10 @@ struct SceneData {
     int buildIndex = -1;
     bool loaded = true;
     bool kept = false; // the DontDestroyOnLoad set
-    std::vector<GameObject*> roots;
+    // Roots in order. Roots destroyed one at a time leave in one pass (rootHoles), so that
+    // destroying many stays linear: read them through Runtime::Impl::Roots.
+    std::vector<GameObject*> rootSlots;
+    bool rootHoles = false;
 };
 
 struct LoadRequest {
@@ -225,6 +228,7 @@ struct Runtime::Impl {
     int EnsureActiveScene();
     // New root objects go to the scene being built, else to the active scene.
     int SceneForNewRoot() { return buildingScene ? buildingScene : EnsureActiveScene(); }
+    std::vector<GameObject*>& Roots(detail::SceneData& scene);
     void RemoveRoot(GameObject* go);
     void AddRoot(GameObject* go, int sceneHandle);
     void CarryOutLoad(detail::LoadRequest& request);

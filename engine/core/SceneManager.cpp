@@ -26,11 +26,11 @@ int Scene::buildIndex() const {
 }
 int Scene::rootCount() const {
     auto* s = handle ? Rt().FindScene(handle) : nullptr;
-    return s ? static_cast<int>(s->roots.size()) : 0;
+    return s ? static_cast<int>(Rt().Roots(*s).size()) : 0;
 }
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     auto* s = handle ? Rt().FindScene(handle) : nullptr;
-    return s ? s->roots : std::vector<GameObject*>();
+    return s ? Rt().Roots(*s) : std::vector<GameObject*>();
 }
 
 // ---- runtime side ----
@@ -55,13 +55,21 @@ int Runtime::Impl::EnsureActiveScene() {
     return activeScene;
 }
 
+std::vector<GameObject*>& Runtime::Impl::Roots(detail::SceneData& scene) {
+    if (scene.rootHoles) {
+        std::erase_if(scene.rootSlots, [](GameObject* g) { return g->runtimeDestroying_; });
+        scene.rootHoles = false;
+    }
+    return scene.rootSlots;
+}
+
 void Runtime::Impl::RemoveRoot(GameObject* go) {
-    if (auto* s = FindScene(go->sceneHandle_)) std::erase(s->roots, go);
+    if (auto* s = FindScene(go->sceneHandle_)) std::erase(Roots(*s), go);
 }
 
 void Runtime::Impl::AddRoot(GameObject* go, int sceneHandle) {
     go->sceneHandle_ = sceneHandle;
-    if (auto* s = FindScene(sceneHandle)) s->roots.push_back(go);
+    if (auto* s = FindScene(sceneHandle)) s->rootSlots.push_back(go);
 }
 
 void Runtime::Impl::UnloadScenes(const std::vector<int>& handles) {
@@ -70,8 +78,9 @@ void Runtime::Impl::UnloadScenes(const std::vector<int>& handles) {
     std::vector<GameObject*> roots;
     for (int h : handles) {
         if (auto* s = FindScene(h)) {
-            roots.insert(roots.end(), s->roots.begin(), s->roots.end());
-            s->roots.clear(); // unlinked here; saves a search per root
+            roots.insert(roots.end(), s->rootSlots.begin(), s->rootSlots.end());
+            s->rootSlots.clear(); // unlinked here; saves a search per root
+            s->rootHoles = false;
         }
     }
     DestroyTrees(roots);
@@ -80,8 +89,9 @@ void Runtime::Impl::UnloadScenes(const std::vector<int>& handles) {
         roots.clear();
         for (int h : handles)
             if (auto* s = FindScene(h)) {
-                roots.insert(roots.end(), s->roots.begin(), s->roots.end());
-                s->roots.clear();
+                roots.insert(roots.end(), s->rootSlots.begin(), s->rootSlots.end());
+                s->rootSlots.clear();
+                s->rootHoles = false;
             }
         if (roots.empty()) break;
         DestroyTrees(roots);
@@ -137,13 +147,13 @@ void Runtime::Impl::CarryOutLoad(detail::LoadRequest& request) {
     });
     buildingScene = 0;
     if (auto* built = FindScene(handle)) {
-        std::vector<GameObject*> roots = built->roots;
+        std::vector<GameObject*> roots = Roots(*built);
         for (GameObject* go : roots)
             if (go->alive()) WakeTree(go);
     }
     // Objects the builder moved to the kept set were built without callbacks too.
     if (auto* kept = FindScene(keptScene)) {
-        std::vector<GameObject*> roots = kept->roots;
+        std::vector<GameObject*> roots = Roots(*kept);
         for (GameObject* go : roots)
             if (go->alive()) WakeTree(go);
     }

@@ -123,7 +123,7 @@ void Transform::SetSiblingIndex(int index) {
     }
     Runtime::Impl& rt = Rt();
     if (auto* scene = rt.FindScene(gameObject()->scene().handle)) {
-        auto& list = scene->roots;
+        auto& list = rt.Roots(*scene);
         auto it = std::find(list.begin(), list.end(), gameObject());
         if (it == list.end()) return;
         list.erase(it);

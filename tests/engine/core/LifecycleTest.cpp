@@ -115,6 +115,32 @@ TEST_F(LifecycleTest, DestroyImmediateEmptiesHandlesAtOnce) {
     StepFrame();
 }
 
+TEST_F(LifecycleTest, RootsDestroyedOneByOneLeaveTheSceneInOrder) {
+    std::vector<GameObject*> roots;
+    for (const char* name : {"A", "B", "C", "D", "E"}) roots.push_back(GameObject::Create(name));
+    const Scene scene = roots[0]->scene();
+    DestroyImmediate(roots[1]);
+    DestroyImmediate(roots[3]);
+    // Read at once, in the same frame: the gone ones are not listed, the order is kept.
+    const auto names = [&] {
+        Strings out;
+        for (GameObject* g : scene.GetRootGameObjects()) out.push_back(g->name);
+        return out;
+    };
+    EXPECT_EQ(scene.rootCount(), 3);
+    EXPECT_EQ(names(), (Strings{"A", "C", "E"}));
+    EXPECT_EQ(roots[4]->transform()->GetSiblingIndex(), 2);
+    DestroyImmediate(roots[0]);
+    roots[4]->transform()->SetSiblingIndex(0);   // a reorder right after a destroy
+    StepFrame();
+    EXPECT_EQ(names(), (Strings{"E", "C"}));
+    // A root destroyed in a frame and one made after it: the list frees the gone one in time.
+    Destroy(roots[2]);
+    StepFrame();
+    GameObject::Create("F");
+    EXPECT_EQ(names(), (Strings{"E", "F"}));
+}
+
 TEST_F(LifecycleTest, DelayedDestroyWaitsForScaledSeconds) {
     auto* go = GameObject::Create("Later");
     Ref<GameObject> ref(go);
