@@ -12,6 +12,7 @@
 #include "engine/net/UrlPolicy.h"
 #include "tests/engine/net/NetTestSupport.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TestWebServer.h"
 #include "tools/playroom-server/EventsEndpoint.h"
 #include "tools/playroom-server/PlayroomServer.h"
 
@@ -44,30 +45,27 @@ std::string DeflateStored(const std::string& data) {
 class HttpClientTest : public test::EngineTest {
 protected:
     void SetUp() override {
-        web.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
-        web.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+        web->Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+        web->Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("no such thing", "text/plain");
         });
-        web.Get("/big", [this](const httplib::Request&, httplib::Response& res) { res.set_content(big, "application/octet-stream"); });
-        web.Get("/deflated", [](const httplib::Request&, httplib::Response& res) {
+        web->Get("/big", [this](const httplib::Request&, httplib::Response& res) { res.set_content(big, "application/octet-stream"); });
+        web->Get("/deflated", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("Content-Encoding", "deflate");
             res.set_content(DeflateStored("inflated text"), "text/plain");
         });
-        web.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        web->Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("Content-Type") + "|" + req.get_header_value("X-Order") + "|" + req.body,
                             "text/plain");
         });
-        webPort = web.bind_to_any_port("127.0.0.1");
-        webThread = std::thread([this] { web.listen_after_bind(); });
+        webPort = web.Start();
+        ASSERT_GT(webPort, 0);
 
         events = server.Add(std::make_unique<playroom_server::EventsEndpoint>(engine.dataFolder() / "events.jsonl"));
         ASSERT_GT(server.Start(), 0);
     }
-    void TearDown() override {
-        web.stop();
-        webThread.join();
-    }
+    void TearDown() override { web.Stop(); }
 
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(webPort) + path; }
 
@@ -79,9 +77,8 @@ protected:
     static std::string Batch() { return R"({"params":{"events":[{"event":"start_session","index":1}]},"jsonrpc":"2.0","id":1})"; }
 
     std::string big = std::string(300000, 'x');
-    httplib::Server web;
+    test::TestWebServer web;
     int webPort = 0;
-    std::thread webThread;
     playroom_server::PlayroomServer server;
     playroom_server::EventsEndpoint* events = nullptr;
 };
