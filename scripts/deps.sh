@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core
   libbox2d-dev nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev libssl-dev
-  libcpp-httplib-dev libpng-dev libvorbis-dev
+  libcpp-httplib-dev libpng-dev libvorbis-dev libturbojpeg0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb
 )

@@ -13,9 +13,9 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
-#include "src/shell/GamePlatform.h"
-#include "src/shell/MenuSwipe.h"
-#include "src/shell/TweenUI.h"
+#include "src/shell/menu/GamePlatform.h"
+#include "src/shell/menu/MenuSwipe.h"
+#include "src/shell/tween/TweenUI.h"
 
 namespace {
 

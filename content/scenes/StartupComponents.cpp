@@ -4,7 +4,7 @@
 #include "src/appstate/AnalyticsManager.h"
 #include "src/appstate/ConstantsQ4.h"
 #include "src/appstate/VelmoAnalytics.h"
-#include "src/shell/GlobalSceneManager.h"
+#include "src/shell/sceneloading/GlobalSceneManager.h"
 
 namespace playroom::content {
 

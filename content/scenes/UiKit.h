@@ -11,7 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "src/shell/BasePopup.h"
+#include "src/shell/popups/BasePopup.h"
 
 namespace playroom::content {
 

@@ -5,8 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteList.h"
 #include "engine/ui/Image.h"
-#include "src/shell/AssetMaster.h"
-#include "src/shell/GlobalSceneManager.h"
+#include "src/shell/menu/AssetMaster.h"
+#include "src/shell/sceneloading/GlobalSceneManager.h"
 
 namespace Coloring::Scripts {
 

@@ -5,8 +5,8 @@
 #include "engine/render/SpriteList.h"
 #include "engine/ui/Image.h"
 #include "src/minigames/coloring/IconButtonController.h"
-#include "src/shell/AssetMaster.h"
-#include "src/shell/GlobalSceneManager.h"
+#include "src/shell/menu/AssetMaster.h"
+#include "src/shell/sceneloading/GlobalSceneManager.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

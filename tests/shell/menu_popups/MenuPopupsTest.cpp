@@ -12,12 +12,12 @@
 #include "src/appstate/AppSettings.h"
 #include "src/appstate/UserPreferences.h"
 #include "src/foundation/Prefs.h"
-#include "src/shell/ExitPopup.h"
-#include "src/shell/Mail.h"
-#include "src/shell/MenuSwipe.h"
-#include "src/shell/PrivacyPolicyAlert.h"
-#include "src/shell/SettingsPopup.h"
-#include "src/shell/TweenUI.h"
+#include "src/shell/popups/ExitPopup.h"
+#include "src/shell/popups/Mail.h"
+#include "src/shell/menu/MenuSwipe.h"
+#include "src/shell/popups/PrivacyPolicyAlert.h"
+#include "src/shell/popups/SettingsPopup.h"
+#include "src/shell/tween/TweenUI.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

@@ -14,12 +14,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "src/shell/GamePlatform.h"
-#include "src/shell/MenuRingFollower.h"
-#include "src/shell/MovingObjects.h"
-#include "src/shell/PointerParticleMenu.h"
-#include "src/shell/MenuSwipe.h"
-#include "src/shell/NightMode.h"
+#include "src/shell/menu/GamePlatform.h"
+#include "src/shell/scenery/MenuRingFollower.h"
+#include "src/shell/scenery/MovingObjects.h"
+#include "src/shell/scenery/PointerParticleMenu.h"
+#include "src/shell/menu/MenuSwipe.h"
+#include "src/shell/scenery/NightMode.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "engine/core/MethodTable.h"
 #include "engine/device/DevicePlatform.h"
 #include "engine/text/Localization.h"
-#include "src/shell/AndroidCheckPermission.h"
-#include "src/shell/AndroidPermissions.h"
+#include "src/shell/permissions/AndroidCheckPermission.h"
+#include "src/shell/permissions/AndroidPermissions.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

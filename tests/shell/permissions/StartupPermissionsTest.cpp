@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/device/DevicePlatform.h"
-#include "src/shell/AndroidPermissionsResolver.h"
+#include "src/shell/permissions/AndroidPermissionsResolver.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LogRecorder.h"
 

@@ -7,11 +7,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
-#include "src/shell/BasePopup.h"
-#include "src/shell/ErrorTerm.h"
-#include "src/shell/ParentGateNumbers.h"
-#include "src/shell/TweenUI.h"
-#include "src/shell/UIController.h"
+#include "src/shell/popups/BasePopup.h"
+#include "src/shell/popups/ErrorTerm.h"
+#include "src/shell/popups/ParentGateNumbers.h"
+#include "src/shell/tween/TweenUI.h"
+#include "src/shell/popups/UIController.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

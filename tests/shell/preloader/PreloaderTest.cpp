@@ -4,8 +4,8 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "src/shell/Preloader.h"
-#include "src/shell/TweenUI.h"
+#include "src/shell/sceneloading/Preloader.h"
+#include "src/shell/tween/TweenUI.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "src/shell/GlobalSceneManager.h"
-#include "src/shell/LoadingScreen.h"
-#include "src/shell/LockTouches.h"
+#include "src/shell/sceneloading/GlobalSceneManager.h"
+#include "src/shell/sceneloading/LoadingScreen.h"
+#include "src/shell/sceneloading/LockTouches.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

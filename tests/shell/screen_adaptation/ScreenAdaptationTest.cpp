@@ -7,10 +7,10 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "src/shell/PlatformDependentObjects.h"
-#include "src/shell/QualitySetter.h"
-#include "src/shell/SafeArea.h"
-#include "src/shell/TextAdaptation.h"
+#include "src/shell/screen/PlatformDependentObjects.h"
+#include "src/shell/screen/QualitySetter.h"
+#include "src/shell/screen/SafeArea.h"
+#include "src/shell/screen/TextAdaptation.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
-#include "src/shell/CustomScrollRect.h"
-#include "src/shell/TweenUi.h"
+#include "src/shell/scrollview/CustomScrollRect.h"
+#include "src/shell/tween/TweenUiSecond.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 namespace {

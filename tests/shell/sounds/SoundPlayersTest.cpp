@@ -5,14 +5,14 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
-#include "src/shell/MusicPlayer.h"
-#include "src/shell/ParticlesSound.h"
-#include "src/shell/PlaySound.h"
-#include "src/shell/ProcessingScreen.h"
-#include "src/shell/Sound.h"
-#include "src/shell/SoundController.h"
-#include "src/shell/SoundsPlayer.h"
-#include "src/shell/TweenUI.h"
+#include "src/shell/sounds/MusicPlayer.h"
+#include "src/shell/sounds/ParticlesSound.h"
+#include "src/shell/sounds/PlaySound.h"
+#include "src/shell/sceneloading/ProcessingScreen.h"
+#include "src/shell/sounds/Sound.h"
+#include "src/shell/sounds/SoundController.h"
+#include "src/shell/sounds/SoundsPlayer.h"
+#include "src/shell/tween/TweenUI.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "src/shell/TweenUI.h"
-#include "src/shell/TweenUi.h"
+#include "src/shell/tween/TweenUI.h"
+#include "src/shell/tween/TweenUiSecond.h"
 #include "src/foundation/NDebug.h"
 #include "tests/support/EngineTest.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "src/shell/TweenUI.h"
+#include "src/shell/tween/TweenUI.h"
 
 namespace {
 

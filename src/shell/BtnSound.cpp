@@ -1,9 +1,0 @@
-#include "src/shell/BtnSound.h"
-
-#include "src/shell/SoundsPlayer.h"
-
-void BtnSound::OnPointerClick(engine::PointerEventData&) {
-    engine::AudioClip* clip = clickSound.get();
-    if (!clip) return;
-    if (SoundsPlayer* player = SoundsPlayer::instance.get()) player->PlaySoundOneShot(clip, 1.0f);
-}
