@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/SampleScene.h"
 #include "content/scenes/PlayroomContent.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
@@ -24,13 +23,8 @@ void LoadStartScene() {
     options.dataFolder = Setting("PLAYROOM_DATA_DIR", PLAYROOM_DEFAULT_DATA_DIR);
     options.contentServerUrl = Setting("PLAYROOM_CONTENT_URL", "http://127.0.0.1:8787");
     content::RegisterPlayroomContent(options);
-    if (engine::SceneManager::sceneCountInBuildSettings() > 0) {
-        engine::SceneManager::CreateScene("Boot");
-        engine::SceneManager::LoadScene(0);
-    } else {
-        engine::SceneManager::CreateScene("Sample");
-        BuildSampleScene();
-    }
+    engine::SceneManager::CreateScene("Boot");
+    engine::SceneManager::LoadScene(0);
 }
 
 } // namespace playroom

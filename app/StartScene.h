@@ -1,5 +1,5 @@
 #pragma once
-// The first scene the app shows. Until content registers its scenes, the built-in sample scene.
+// Registers the app's content and opens its first scene (build index 0).
 
 namespace playroom {
 
