@@ -1,4 +1,4 @@
-#include "content/scenes/Art.h"
+#include "content/kit/Art.h"
 
 #include <map>
 

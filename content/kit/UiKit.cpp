@@ -1,6 +1,6 @@
-#include "content/scenes/UiKit.h"
+#include "content/kit/UiKit.h"
 
-#include "content/scenes/Art.h"
+#include "content/kit/Art.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/CanvasScaler.h"
 

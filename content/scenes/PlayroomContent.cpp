@@ -1,8 +1,22 @@
 #include "content/scenes/PlayroomContent.h"
 
-#include "content/scenes/Art.h"
+#include <iterator>
+#include <string_view>
+#include <utility>
+
+#include "content/catalogue/GameCatalogue.h"
+#include "content/games/animals/AnimalsContent.h"
+#include "content/games/cars/CarsContent.h"
+#include "content/games/coloring/ColoringContent.h"
+#include "content/games/lullaby/LullabyContent.h"
+#include "content/games/robot/RobotContent.h"
+#include "content/games/shapes/ShapesContent.h"
+#include "content/games/sizes/SizesContent.h"
+#include "content/games/transport/TransportContent.h"
+#include "content/kit/Art.h"
+#include "content/kit/SceneKit.h"
 #include "content/scenes/StartupComponents.h"
-#include "content/scenes/UiKit.h"
+#include "content/kit/UiKit.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Content.h"
@@ -47,42 +61,9 @@ using engine::GameObject;
 using engine::Vector2;
 
 Color GameColour(const std::string& label) {
-    if (label == "cars") return {0.93f, 0.30f, 0.26f, 1};
-    if (label == "shapes") return {0.98f, 0.66f, 0.16f, 1};
-    if (label == "coloring") return {0.62f, 0.36f, 0.85f, 1};
-    if (label == "robot") return {0.32f, 0.55f, 0.85f, 1};
-    if (label == "sizes") return {0.22f, 0.72f, 0.55f, 1};
-    if (label == "lullaby") return {0.28f, 0.30f, 0.62f, 1};
-    if (label == "animals") return {0.78f, 0.52f, 0.30f, 1};
-    return {0.20f, 0.68f, 0.80f, 1};
+    const games::GameEntry* game = games::FindGame(label);
+    return game ? ToColor(game->colour) : Color{1, 1, 1, 1};
 }
-
-engine::Camera* MakeCamera(Color background) {
-    GameObject* go = GameObject::Create("Main Camera");
-    go->tag = "MainCamera";
-    go->transform()->SetPosition({0, 0, -10});
-    auto* camera = go->AddComponent<engine::Camera>();
-    camera->orthographic = true;
-    camera->orthographicSize = 5;
-    camera->backgroundColor = background;
-    go->AddComponent<engine::AudioListener>();
-    return camera;
-}
-
-engine::SpriteRenderer* MakeSprite(const std::string& name, engine::Transform* parent, const std::string& art,
-                                   float pixelsPerUnit, engine::Vector3 position, int order) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetLocalPosition(position);
-    auto* renderer = go->AddComponent<engine::SpriteRenderer>();
-    renderer->SetSprite(Art::Sprite(art, pixelsPerUnit));
-    renderer->sortingOrder = order;
-    return renderer;
-}
-
-void MakeEventSystem() { GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>(); }
-
-// The second UI tween engine's host belongs to each scene that uses it.
-void MakeTweenHost() { GameObject::Create("Tween")->AddComponent<TweenUi>(); }
 
 // ---- Splash -----------------------------------------------------------------------------
 
@@ -334,44 +315,41 @@ void BuildMenu(engine::Scene) {
     ui->parentGateNumber = MakeParentGate(canvas->transform());
 }
 
-// ---- A game that is not built yet ---------------------------------------------------------
+// ---- The games' content ------------------------------------------------------------------
 
-void BuildPlaceholder(const GameInfo& game) {
-    MakeCamera(GameColour(game.label));
-    MakeEventSystem();
-    MakeTweenHost();
-    GameObject* background = GameObject::Create("Background");
-    background->transform()->SetPosition({0, 0, 10});
-    auto* renderer = background->AddComponent<engine::SpriteRenderer>();
-    renderer->sortingOrder = -10;
-    if (auto* sprite = engine::Content::LoadAssetNow<engine::Sprite>(game.label + "/background")) renderer->SetSprite(sprite);
-    MakeSprite("Icon", nullptr, "tiles/" + game.label, 320.0f / 4.0f, {0, 0.6f, 0}, 0);
-    engine::Canvas* canvas = MakeCanvas("Canvas", 0);
-    MakeText("Name", canvas->transform(), {{0.5f, 0.82f}, {0, 0}, {900, 90}}, "game_" + game.label, 60, {1, 1, 1, 1});
-    MakeText("ComingSoon", canvas->transform(), {{0.5f, 0.2f}, {0, 0}, {900, 80}}, "coming_soon", 44, {1, 1, 1, 1});
-    engine::Button* home =
-        MakeButton("Home", canvas->transform(), {{0, 1}, {80, -80}, {110, 110}}, "ui/button_round", {1, 1, 1, 0.95f},
-                   [] {
-                       if (GlobalSceneManager* gsm = GlobalSceneManager::instance.get())
-                           gsm->LoadScene(ConstantsQ4::MenuScene, nullptr, nullptr, 0.0f);
-                   });
-    MakeImage("HomeIcon", home->transform(), {{0.5f, 0.5f}, {0, 0}, {70, 70}}, "ui/icon_home", {0.3f, 0.3f, 0.45f, 1})
-        ->raycastTarget = false;
-    GameObject* jingle = GameObject::Create("Jingle");
-    auto* source = jingle->AddComponent<engine::AudioSource>();
-    engine::AudioClip* clip = engine::Content::LoadAssetNow<engine::AudioClip>(game.label + "/jingle");
-    source->clip = clip ? clip : Art::Clip("sounds/tile_" + game.label);
+using RegisterGame = void (*)(const games::GameEntry&);
+
+// Each game's registration function, by label. A game replaces its placeholder scene inside its
+// own function (content/games/<game>/), so this table only grows with a new game.
+constexpr std::pair<std::string_view, RegisterGame> kGameRegistrations[] = {
+    {"cars", RegisterCarsContent},       {"shapes", RegisterShapesContent},   {"coloring", RegisterColoringContent},
+    {"robot", RegisterRobotContent},     {"sizes", RegisterSizesContent},     {"lullaby", RegisterLullabyContent},
+    {"animals", RegisterAnimalsContent}, {"transport", RegisterTransportContent},
+};
+
+constexpr RegisterGame RegistrationOf(std::string_view label) {
+    for (const auto& [name, registration] : kGameRegistrations)
+        if (name == label) return registration;
+    return nullptr;
 }
+
+constexpr bool EveryGameRegisters() {
+    for (const games::GameEntry& game : games::kGames)
+        if (!RegistrationOf(game.label)) return false;
+    return std::size(kGameRegistrations) == games::kGames.size();
+}
+static_assert(EveryGameRegisters(), "every game of the catalogue has exactly one registration function");
 
 } // namespace
 
 const std::vector<GameInfo>& Games() {
-    static const std::vector<GameInfo> games = {
-        {"cars", "cars_start", false},     {"shapes", "shapes_start", false},   {"coloring", "coloring_start", true},
-        {"robot", "robot_start", false},   {"sizes", "sizes_start", false},     {"lullaby", "lullaby_start", false},
-        {"animals", "animals_start", false}, {"transport", "transport_start", false},
-    };
-    return games;
+    static const std::vector<GameInfo> all = [] {
+        std::vector<GameInfo> list;
+        for (const games::GameEntry& game : games::kGames)
+            list.push_back({std::string(game.label), std::string(game.firstScene), game.shipsWithApp});
+        return list;
+    }();
+    return all;
 }
 
 void RegisterPlayroomContent(const ContentOptions& options) {
@@ -408,9 +386,10 @@ void RegisterPlayroomContent(const ContentOptions& options) {
     engine::Content::RegisterScene(ConstantsQ4::EntryMenuScene, kBuiltInLabel, BuildEntry, true);
     engine::Content::RegisterScene(ConstantsQ4::MenuScene, kBuiltInLabel, BuildMenu, true);
 
-    for (const GameInfo& game : Games()) {
+    for (const games::GameEntry& entry : games::kGames) {
+        const GameInfo game{std::string(entry.label), std::string(entry.firstScene), entry.shipsWithApp};
         engine::Content::RegisterLabel(game.label, !game.included);
-        engine::Content::RegisterScene(game.firstScene, game.label, [game](engine::Scene) { BuildPlaceholder(game); });
+        RegistrationOf(entry.label)(entry);
         // The download popup shows the preview before anything is downloaded.
         std::string label = game.label;
         engine::Content::RegisterAsset(label + "_preview", kBuiltInLabel, [label]() -> engine::Object* {

@@ -1,6 +1,7 @@
 #pragma once
-// The app's embedded demo content: the start-up scenes "Splash", "Permissions", "Entry" and
-// "Menu" in this build order, the menu's games, and a placeholder first scene for every game.
+// The app's embedded content: the start-up scenes "Splash", "Permissions", "Entry" and "Menu" in
+// this build order, the menu's games (from content/catalogue/GameCatalogue.h), and each game's
+// own content through its registration function in content/games/<game>/.
 
 #include <filesystem>
 #include <string>
@@ -14,7 +15,7 @@ struct GameInfo {
     bool included;          // ships with the app (no download)
 };
 
-// The games of the menu, in carousel order.
+// The games of the menu, in carousel order (the catalogue's list).
 const std::vector<GameInfo>& Games();
 
 struct ContentOptions {

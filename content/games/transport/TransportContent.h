@@ -1,0 +1,12 @@
+#pragma once
+// The transport game's content: the scenes and assets registered under its label.
+
+#include "content/catalogue/GameCatalogue.h"
+
+namespace playroom::content {
+
+// Registers the game's scenes, `game` being its catalogue entry (label, first scene, colours).
+// Until the game builds its own first scene, that scene is the placeholder.
+void RegisterTransportContent(const games::GameEntry& game);
+
+} // namespace playroom::content
