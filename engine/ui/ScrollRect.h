@@ -69,6 +69,9 @@ public:
     void SetVerticalNormalizedPosition(float value) { SetNormalizedPositionOnAxis(value, 1); }
 
     bool isDragging() const { return m_Dragging; }
+    // Moves the content by `delta` as if it had always stood there: a running drag and the
+    // velocity carry on from the new place (endless lists move their pages with it).
+    void ShiftContent(Vector2 delta);
 
     // Active and with content.
     virtual bool IsActive() const;
