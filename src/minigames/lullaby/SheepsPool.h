@@ -9,8 +9,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "src/minigames/lullaby/SheepController.h"
+#include "src/shell/menu/LullabyTileSheep.h"
 
-class SheepsPool : public engine::Behaviour {
+class SheepsPool : public engine::Behaviour, public LullabyTileSheep {
 public:
     static inline engine::Ref<SheepsPool> instance;
 
@@ -21,11 +22,14 @@ public:
     float timeTween = 1.0f;
     engine::Vector3 _defaultPosition;
 
-    void Awake() override { instance = this; }
+    void Awake() override {
+        instance = this;
+        LullabyTileSheep::Register(this);
+    }
 
     // Every sheep walks the path in turn: 0 s, then 2 s more each in the menu (1 s, then 3 s
     // more each in the game).
-    void ShowSheeps();
+    void ShowSheeps() override;
     // Every sheep stops and goes back to its rest position.
-    void ResetSheeps();
+    void ResetSheeps() override;
 };

@@ -9,8 +9,8 @@
 #include "src/appstate/AnalyticsManager.h"
 #include "src/appstate/UserPreferences.h"
 #include "src/foundation/Misc.h"
-#include "src/minigames/lullaby/SheepsPool.h"
 #include "src/shell/menu/DownloadPopup.h"
+#include "src/shell/menu/LullabyTileSheep.h"
 #include "src/shell/sceneloading/GlobalSceneManager.h"
 #include "src/shell/menu/MenuSwipe.h"
 #include "src/shell/scenery/NightMode.h"
@@ -110,7 +110,7 @@ void GamePlatform::SetAnimationOffState() {
         if (animator->isActiveAndEnabled()) animator->Play(_animationParametreName);
     }
     if (_isSheepsPlayed) {
-        if (SheepsPool* pool = SheepsPool::instance.get()) pool->ResetSheeps();
+        if (LullabyTileSheep* sheep = LullabyTileSheep::live()) sheep->ResetSheeps();
         _isSheepsPlayed = false;
     }
     if (animator) {
@@ -133,7 +133,7 @@ void GamePlatform::PlayMenuSound(int id) {
 
 void GamePlatform::LullabyShowSheeps() {
     _isSheepsPlayed = true;
-    if (SheepsPool* pool = SheepsPool::instance.get()) pool->ShowSheeps();
+    if (LullabyTileSheep* sheep = LullabyTileSheep::live()) sheep->ShowSheeps();
 }
 
 void GamePlatform::OnPointerClick(engine::PointerEventData&) {
