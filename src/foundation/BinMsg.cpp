@@ -807,16 +807,19 @@ private:
             case CMultiDim + 2: case CMultiDim + 3: case CMultiDim + 4: {
                 const int rank = sub - CMultiDim;
                 std::vector<std::int32_t> dims{static_cast<std::int32_t>(n)};
+                // A zero in any dimension empties the array, so the element count is judged only once
+                // every dimension is read; the product saturates instead of wrapping on the way.
+                constexpr std::uint64_t kSaturated = std::uint64_t{1} << 62;
                 std::uint64_t product = n;
                 for (int d = 1; d < rank; ++d) {
                     const std::int32_t len = Int32Value();
                     if (len < 0) Fail("negative array dimension");
                     dims.push_back(len);
-                    product *= static_cast<std::uint64_t>(len);
-                    if (product > Remaining()) Fail("array dimensions exceed the remaining data");
+                    const auto ulen = static_cast<std::uint64_t>(len);
+                    product = (ulen != 0 && product > kSaturated / ulen) ? kSaturated : product * ulen;
                 }
                 const TypeDesc type = ReadType(U8(), depth);
-                CheckCount(product, 1);
+                if (product > Remaining()) Fail("array dimensions exceed the remaining data");
                 std::vector<Value> items;
                 items.reserve(Reserve(product));
                 for (std::uint64_t i = 0; i < product; ++i) {

@@ -313,6 +313,22 @@ TEST_F(BinMsgTest, HigherRankArraysRoundTripInRowOrder) {
     EXPECT_EQ(BinMsg::Decode(BinMsg::Encode(a4)), a4);
 }
 
+TEST_F(BinMsgTest, EmptyArraysWithTheirZeroInALaterDimensionRoundTrip) {
+    // Each array ends the message, so its leading dimensions alone would exceed the bytes left.
+    for (const auto& dims : {std::vector<std::int32_t>{1, 64, 0}, std::vector<std::int32_t>{3, 2, 0, 0},
+                             std::vector<std::int32_t>{200, 0}, std::vector<std::int32_t>{0, 1000, 1000}}) {
+        const Value a(std::make_shared<Array>(TypeDesc::Any(), dims, std::vector<Value>{}));
+        const Bytes bytes = BinMsg::Encode(a);
+        EXPECT_EQ(BinMsg::Decode(bytes), a) << dims.size() << "-dimensional, first " << dims[0];
+    }
+    // Dimensions that demand more elements than the data can hold still fail, also when their
+    // product would wrap.
+    EXPECT_THROW(BinMsg::Decode(Msg({0x62, 0x22, 0x07, 0x02, 0x07, 0x02, 0x00, 0x00})), DecodeError);
+    EXPECT_THROW(BinMsg::Decode(Msg({0x7C, 0xFF, 0xFF, 0xFF, 0x23, 0x09, 0xFF, 0xFF, 0xFF, 0x7F, 0x09, 0xFF, 0xFF,
+                                     0xFF, 0x7F, 0x09, 0xFF, 0xFF, 0xFF, 0x7F, 0x00})),
+                 DecodeError);
+}
+
 TEST_F(BinMsgTest, StackKeepsItsTopAndQueueItsFront) {
     auto s = std::make_shared<Stack>();
     for (int i = 1; i <= 3; ++i) s->Push(i);
