@@ -83,21 +83,44 @@ void Prefs::Remove(const std::string& id, bool temporary) {
 // ---- Prefs::Data ----
 
 Prefs::Data::Data(std::string id_, bool temporary_) : id(std::move(id_)), temporary(temporary_) {
-    const auto bytes = Prefs::Read(id, temporary);
+    std::optional<std::vector<std::uint8_t>> bytes;
+    std::string unusable; // why a file that is there gives no table
+    try {
+        bytes = Prefs::Read(id, temporary);
+    } catch (const engine::IoError& e) {
+        unusable = std::string("cannot be read: ") + e.what();
+    }
     initialSize = bytes ? static_cast<int>(bytes->size()) : NoFileSize;
     Value root;
     if (bytes) {
         try {
             root = BinMsg::Decode(*bytes);
+            if (!root.is<TablePtr>())
+                unusable = bytes->empty() ? "is empty" : root.isNull() ? "holds no table (null root)" : "holds no table";
         } catch (const DecodeError& e) {
-            // One damaged file must not fail every start: the store starts empty and the file stays
-            // on disk until the next save replaces it.
-            engine::Debug::LogError("Prefs: store file " + Prefs::GetPath(id, temporary) +
-                                    " cannot be decoded, starting empty: " + e.what());
+            unusable = std::string("cannot be decoded: ") + e.what();
         }
     }
     if (auto* table = root.tryGet<TablePtr>()) data = *table;
     else data = std::make_shared<Table>(16);
+    if (!unusable.empty()) KeepUnusableFile(bytes, unusable);
+}
+
+// One damaged file must not fail every start: the store starts empty, and a copy of the file is
+// kept beside it (the last one only) before the store's first save replaces it.
+void Prefs::Data::KeepUnusableFile(const std::optional<std::vector<std::uint8_t>>& bytes, const std::string& why) {
+    const std::string path = Prefs::GetPath(id, temporary);
+    std::string message = "Prefs: store file " + path + " " + why + "; the store starts empty";
+    if (bytes) {
+        try {
+            engine::File::WriteAtomic(path + ".damaged",
+                                      std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+            message += ", its bytes are kept in " + path + ".damaged";
+        } catch (const engine::IoError& e) {
+            message += std::string(", and no copy could be kept: ") + e.what();
+        }
+    }
+    engine::Debug::LogError(message);
 }
 
 Prefs::Data::Item& Prefs::Data::Item::operator=(Value v) {
@@ -143,6 +166,16 @@ void Prefs::Data::SetData(TablePtr table) {
 void Prefs::Data::Save() {
     if (!dirty) return;
     const std::vector<std::uint8_t> bytes = BinMsg::Encode(Value(data), initialSize + 32);
-    Prefs::Write(id, bytes, temporary);
+    try {
+        Prefs::Write(id, bytes, temporary);
+    } catch (const engine::IoError& e) {
+        // A folder that cannot be written (read-only, full) must not stop the app: the store
+        // keeps its changes in memory and stays dirty, so a later save tries again.
+        if (!writeFailureLogged_)
+            engine::Debug::LogError(std::string("Prefs: store ") + id + " is kept in memory only: " + e.what());
+        writeFailureLogged_ = true;
+        return;
+    }
+    writeFailureLogged_ = false;
     dirty = false;
 }

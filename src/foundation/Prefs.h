@@ -67,9 +67,10 @@ public:
     TablePtr data;
     int initialSize = NoFileSize;
 
-    // Reads and decodes the store's file. A missing file, a file shorter than 7 bytes, a root that is
-    // not a table or a file that does not decode (logged) give an empty table; the file stays as it is
-    // until the next save replaces it.
+    // Reads and decodes the store's file. A missing file gives an empty table. So does a file that is
+    // empty, shorter than 7 bytes, unreadable, does not decode or holds a root that is not a table:
+    // that is logged, and a copy of it is written to "<file>.damaged" (the last one only); the file
+    // itself stays as it is until the next save replaces it.
     Data(std::string id, bool temporary);
 
     // store["key"] reads the value (null when absent); store["key"] = v stores it and marks the store
@@ -114,7 +115,9 @@ public:
     void DeleteAll();
     void SetData(TablePtr table);
     TablePtr GetData() const { return data; }
-    // Encodes and writes the table when dirty; clears dirty only after the file is written.
+    // Encodes and writes the table when dirty; clears dirty only after the file is written. A file
+    // that cannot be written is logged (once until a save succeeds) and the store stays dirty; a value
+    // that cannot be encoded throws EncodeError.
     void Save();
 
     Table::const_iterator begin() const { return data->begin(); }
@@ -123,6 +126,9 @@ public:
 private:
     static Value Key(std::string_view key) { return Value(key); }
     void Store(std::string_view key, Value value);
+    void KeepUnusableFile(const std::optional<std::vector<std::uint8_t>>& bytes, const std::string& why);
+
+    bool writeFailureLogged_ = false;
 };
 
 template <class T>

@@ -196,6 +196,52 @@ TEST_F(PrefsTest, UnusableFilesGiveAnEmptyStoreAndStayUntilTheNextSave) {
     EXPECT_EQ(log.Count(engine::LogType::Error, "prefs-broken.txt"), 1);
 }
 
+TEST_F(PrefsTest, AnUnusableFileIsLoggedAndKeptBesideTheStoreBeforeTheFirstSave) {
+    Seed("user-prefs", {{"is_downloaded_cars", true}, {"app-session", 7}});
+    Bytes flipped = ReadFile(DataFile("user-prefs"));
+    flipped[6] ^= 0xFF; // the table head
+    const std::vector<std::pair<const char*, Bytes>> cases = {
+        {"byte flipped", flipped},
+        {"empty", Bytes{}},
+        {"all zero", Bytes(64, 0)},
+        {"short", Bytes{0, 0, 0}},
+    };
+    const fs::path kept = fs::path(DataFile("user-prefs")) += ".damaged";
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        WriteFile(DataFile("user-prefs"), bytes);
+        engine::test::LogRecorder log;
+        Prefs::Data store = Prefs::Load("user-prefs");
+        EXPECT_TRUE(store.data->empty());
+        EXPECT_EQ(log.Count(engine::LogType::Error, "prefs-user-prefs.txt"), 1);
+        store.Set("fresh", 1);
+        ASSERT_TRUE(fs::exists(kept));
+        EXPECT_EQ(ReadFile(kept), bytes); // the last damaged file only
+        EXPECT_EQ(Prefs::Load("user-prefs").Get<int>("fresh"), 1);
+    }
+    // A missing file is no damage: nothing logged, nothing kept.
+    fs::remove(kept);
+    engine::test::LogRecorder log;
+    (void)Prefs::Load("absent");
+    EXPECT_TRUE(log.entries().empty());
+    EXPECT_FALSE(fs::exists(fs::path(DataFile("absent")) += ".damaged"));
+}
+
+TEST_F(PrefsTest, AStoreThatCannotBeWrittenStaysInMemoryAndDirty) {
+    fs::create_directories(fs::path(DataFile("user")) / "in-the-way"); // a folder where the file belongs
+    engine::test::LogRecorder log;
+    Prefs::Data store = Prefs::Load("user");
+    EXPECT_NO_THROW(store.Set("level", 4));
+    EXPECT_NO_THROW(store.Set("level", 5));
+    EXPECT_TRUE(store.dirty);
+    EXPECT_EQ(store.Get<int>("level"), 5);
+    EXPECT_EQ(log.Count(engine::LogType::Error, "kept in memory"), 1); // once, not at every change
+    fs::remove_all(DataFile("user"));
+    store.Save();
+    EXPECT_FALSE(store.dirty);
+    EXPECT_EQ(Prefs::Load("user").Get<int>("level"), 5);
+}
+
 TEST_F(PrefsTest, ACrashBeforeTheRenameLeavesTheOldFile) {
     Seed("user", {{"level", 4}});
     const Bytes old = ReadFile(DataFile("user"));
