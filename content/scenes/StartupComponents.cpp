@@ -3,7 +3,6 @@
 #include "engine/core/SceneManager.h"
 #include "src/appstate/AnalyticsManager.h"
 #include "src/appstate/ConstantsQ4.h"
-#include "src/appstate/VelmoAnalytics.h"
 #include "src/shell/sceneloading/GlobalSceneManager.h"
 
 namespace playroom::content {
@@ -17,8 +16,7 @@ engine::Routine AdvanceAfter::Advance() {
 
 void EnterMenu::Start() {
     // Usage events are queued from here on; they go out when an analytics server is configured.
-    AnalyticsManager::Instance()->enableAnalytics = true;
-    VelmoAnalytics::Instance()->enableAnalytics = true;
+    AnalyticsManager::SwitchOn();
     if (GlobalSceneManager* gsm = GlobalSceneManager::instance.get())
         gsm->LoadScene(ConstantsQ4::MenuScene, nullptr, nullptr, 0.5f);
     else

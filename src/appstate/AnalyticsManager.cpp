@@ -44,4 +44,9 @@ void AnalyticsManager::Fan(const std::string& eventName, const std::optional<Eve
     }
 }
 
+void AnalyticsManager::SwitchOn() {
+    Instance([](AnalyticsManager& fanOut) { fanOut.enableAnalytics = true; });
+    VelmoAnalytics::Instance([](VelmoAnalytics& queue) { queue.enableAnalytics = true; });
+}
+
 int AnalyticsManager::UnixTimeNow() { return static_cast<int>(engine::WallClock::UtcNowSeconds()); }

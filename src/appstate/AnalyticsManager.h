@@ -24,6 +24,10 @@ public:
 
     static int UnixTimeNow();
 
+    // Switches usage events on in the fan-out and the event queue before either wakes: the queue's
+    // first upload pass wakes the user model, whose session events must find both switched on.
+    static void SwitchOn();
+
 private:
     void Fan(const std::string& eventName, const std::optional<EventParams>& eventParams, bool amplitude);
 };

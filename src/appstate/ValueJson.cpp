@@ -24,19 +24,6 @@ double ShortestFloat(float f) {
     return d;
 }
 
-JsonValue Number(double d) {
-    if (!std::isfinite(d)) throw std::invalid_argument("number is NaN or infinite");
-    return JsonValue(d);
-}
-
-JsonValue Floats(std::initializer_list<float> values) {
-    JsonValue list = JsonValue::array();
-    for (float f : values) {
-        if (!std::isfinite(f)) throw std::invalid_argument("number is NaN or infinite");
-        list.push_back(ShortestFloat(f));
-    }
-    return list;
-}
 
 std::string Iso8601Utc(const DateTime& date) {
     const DateTime utc = date.kind == DateTimeKind::Utc ? date : date.ToUniversalTime();
@@ -54,6 +41,8 @@ std::string Iso8601Utc(const DateTime& date) {
 
 class Writer {
 public:
+    explicit Writer(ValueJson::NonFinite nonFinite) : nonFinite_(nonFinite) {}
+
     JsonValue Write(const Value& v) {
         using K = Value::Kind;
         switch (v.kind()) {
@@ -67,11 +56,7 @@ public:
         case K::Int64: return v.get<std::int64_t>();
         case K::UInt64: return v.get<std::uint64_t>();
         case K::Char: return Utf16ToUtf8(std::u16string(1, v.get<char16_t>()));
-        case K::Float32: {
-            const float f = v.get<float>();
-            if (!std::isfinite(f)) throw std::invalid_argument("number is NaN or infinite");
-            return ShortestFloat(f);
-        }
+        case K::Float32: return Float(v.get<float>());
         case K::Float64: return Number(v.get<double>());
         case K::DateTime: return Iso8601Utc(v.get<DateTime>());
         case K::Vector2: {
@@ -135,6 +120,18 @@ public:
     }
 
 private:
+    JsonValue Number(double d) const {
+        if (std::isfinite(d)) return JsonValue(d);
+        if (nonFinite_ == ValueJson::NonFinite::AsNull) return nullptr;
+        throw std::invalid_argument("number is NaN or infinite");
+    }
+    JsonValue Float(float f) const { return std::isfinite(f) ? JsonValue(ShortestFloat(f)) : Number(f); }
+    JsonValue Floats(std::initializer_list<float> values) const {
+        JsonValue list = JsonValue::array();
+        for (float f : values) list.push_back(Float(f));
+        return list;
+    }
+
     struct Enter {
         Enter(Writer& w, const void* node) : writer(w) {
             for (const void* open : writer.path)
@@ -153,6 +150,7 @@ private:
         return list;
     }
 
+    ValueJson::NonFinite nonFinite_;
     std::vector<const void*> path;
 };
 
@@ -194,7 +192,7 @@ Value ValueJson::FromJson(const JsonValue& json) {
     return Value();
 }
 
-JsonValue ValueJson::ToJson(const Value& value) { return Writer().Write(value); }
+JsonValue ValueJson::ToJson(const Value& value, NonFinite nonFinite) { return Writer(nonFinite).Write(value); }
 
 std::optional<Value> ValueJson::Parse(std::string_view text, std::string_view what) {
     auto json = engine::Json::Parse(text, what);
@@ -202,9 +200,9 @@ std::optional<Value> ValueJson::Parse(std::string_view text, std::string_view wh
     return FromJson(*json);
 }
 
-std::string ValueJson::Write(const Value& value) {
+std::string ValueJson::Write(const Value& value, NonFinite nonFinite) {
     try {
-        return ToJson(value).dump();
+        return ToJson(value, nonFinite).dump();
     } catch (const std::exception& e) {
         engine::Debug::LogWarning(std::string("JSON writer: ") + e.what());
         return {};

@@ -5,8 +5,9 @@
 //  (logged).
 //  Writing: UTF-8 without byte-order mark. Tables, lists, typed arrays, stacks and queues;
 //  dates as ISO 8601 UTC text; vectors, colours, rectangles, rotations and bounds as number
-//  arrays; registered class objects as objects of their fields. NaN, infinity, cycles and
-//  keys that are not strings make it fail: "" (logged).
+//  arrays; registered class objects as objects of their fields. Cycles and keys that are not
+//  strings make it fail: "" (logged); so do NaN and infinity, unless they are asked to be
+//  written as null.
 
 #include <optional>
 #include <string>
@@ -17,11 +18,13 @@
 
 class ValueJson {
 public:
+    enum class NonFinite { Fail, AsNull };
+
     static std::optional<Value> Parse(std::string_view text, std::string_view what = "JSON");
-    static std::string Write(const Value& value);
+    static std::string Write(const Value& value, NonFinite nonFinite = NonFinite::Fail);
 
     // The same conversions on parsed JSON; ToJson throws std::invalid_argument where Write
     // gives "".
     static Value FromJson(const engine::JsonValue& json);
-    static engine::JsonValue ToJson(const Value& value);
+    static engine::JsonValue ToJson(const Value& value, NonFinite nonFinite = NonFinite::Fail);
 };

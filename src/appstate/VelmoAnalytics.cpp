@@ -205,6 +205,14 @@ void VelmoAnalytics::RunPass() {
             }
         }
         record.erase(Value("params"));
+        // A record the batch cannot carry (a key that is not text, say) would fail the whole
+        // body on every pass; it is left out and goes with the batch's records on success.
+        try {
+            (void)ValueJson::ToJson(value, ValueJson::NonFinite::AsNull);
+        } catch (const std::exception& e) {
+            engine::Debug::LogWarning("event " + name + " cannot be sent and is dropped: " + e.what());
+            continue;
+        }
         events.list().push_back(value);
     }
 
@@ -240,7 +248,8 @@ engine::Routine VelmoAnalytics::SendDataRequest(TablePtr param, std::function<vo
     Put(*body, "params", Value(params));
     Put(*body, "jsonrpc", Value("2.0"));
     Put(*body, "id", Value(UnixTimeNow()));
-    const std::string json = ValueJson::Write(Value(body));
+    // NaN and infinity go out as null: one such parameter must not hold back the whole queue.
+    const std::string json = ValueJson::Write(Value(body), ValueJson::NonFinite::AsNull);
     engine::Debug::Log("\t *** SendDataRequest: " + json);
     if (json.empty()) {
         if (onError) onError("json_error");

@@ -54,6 +54,28 @@ public:
         return m_Instance.get();
     }
 
+    // Like Instance(), but `configure` sets the fields of a new instance before it wakes (as a
+    // component placed in a scene has its fields before Awake); an existing one is configured as is.
+    // The instance is reachable through Instance() from its own wake-up.
+    template <class Configure>
+    static T* Instance(Configure&& configure) {
+        std::lock_guard<std::recursive_mutex> lock(m_Lock);
+        if (!m_Instance) m_Instance = engine::Ref<T>(engine::FindObjectOfType<T>());
+        if (m_Instance) {
+            configure(*m_Instance);
+            return m_Instance.get();
+        }
+        engine::GameObject* go = engine::GameObject::Create();
+        go->SetActive(false);
+        T* created = go->AddComponent<T>();
+        configure(*created);
+        m_Instance = engine::Ref<T>(created);
+        go->name = FullTypeName() + " (Singleton)";
+        engine::DontDestroyOnLoad(go);
+        go->SetActive(true);
+        return m_Instance.get();
+    }
+
     // The type's full name, namespaces included; a class may fix it with
     // `static constexpr const char* kFullTypeName = "...";`.
     static std::string FullTypeName() {

@@ -51,6 +51,7 @@ struct LaunchOptions {
     bool analytics = true;
     bool online = true;
     bool wakeUser = true; // create UserPreferences at once (as the first scene does)
+    bool wakeAnalytics = true; // create the fan-out and the event queue with `analytics` as their switch
 };
 
 class Launch {
@@ -71,8 +72,10 @@ public:
         AppSettings::Reload();
         fakes = engine::Device::InstallFakes();
         engine_->CreateScene("Test");
-        AnalyticsManager::Instance()->enableAnalytics = o.analytics;
-        VelmoAnalytics::Instance()->enableAnalytics = o.analytics;
+        if (o.wakeAnalytics) {
+            AnalyticsManager::Instance()->enableAnalytics = o.analytics;
+            VelmoAnalytics::Instance()->enableAnalytics = o.analytics;
+        }
         if (o.wakeUser) UserPreferences::Instance();
     }
     ~Launch() {

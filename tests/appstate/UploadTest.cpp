@@ -1,6 +1,9 @@
 // Batched upload of queued events against the local analytics server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -199,6 +202,59 @@ TEST_F(UploadTest, AKilledProcessDeliversItsQueueInTheNextRun) {
     EXPECT_EQ(next.QueueSize(), 0u);
     auto delivered = Delivered();
     for (int n = 0; n < 7; ++n) EXPECT_GE(delivered.count(n), 1u) << n;
+}
+
+TEST_F(UploadTest, SessionEventsReachTheQueueWhenAnEarlierSessionLeftRecords) {
+    // Only the services the first scene wakes: switching analytics on creates the queue, whose
+    // first pass (records are waiting) wakes the user model and its session events.
+    {
+        auto seeding = Start(false);
+        Queue(*seeding, 3);
+    }
+    const Fault faults[] = {Fault::Status500, Fault::Status503, Fault::CloseConnection, Fault::LateReply};
+    int version = 1;
+    for (const Fault fault : faults) {
+        SCOPED_TRACE(playroom_server::FaultName(fault));
+        server.faults().Set({fault, -1});
+        LaunchOptions o;
+        o.version = "1." + std::to_string(version++);
+        o.wakeUser = false;
+        o.wakeAnalytics = false;
+        Launch l(install, o);
+        ASSERT_GT(Prefs::Load("user-prefs-sync").GetData()->size(), 0u) << "records of an earlier session";
+        AnalyticsManager::SwitchOn();
+        ASSERT_TRUE(l.SettleRequests());
+        const auto queued = l.QueuedEvents();
+        EXPECT_EQ(std::count(queued.begin(), queued.end(), "start_session"), version - 1);
+        EXPECT_EQ(std::count(queued.begin(), queued.end(), "Current_Version"), version - 1);
+    }
+    server.faults().Clear();
+}
+
+TEST_F(UploadTest, NonFiniteParametersGoOutAsNullWithTheRestOfTheBatch) {
+    auto l = Start();
+    ASSERT_TRUE(l->SettleRequests());
+    Queue(*l, 1, 0);
+    l->client().SendEvent("test_event", EventParams{{"n", Value(1)}, {"score", Value(std::nan(""))}});
+    l->client().SendEvent("test_event", EventParams{{"n", Value(2)}, {"speed", Value(-std::numeric_limits<float>::infinity())},
+                                                    {"at", Value(engine::Vector2{1, std::numeric_limits<float>::quiet_NaN()})}});
+    Queue(*l, 1, 3);
+    for (int pass = 0; pass < 3 && l->QueueSize() > 0; ++pass) {
+        l->StepSeconds(10);
+        ASSERT_TRUE(l->SettleRequests());
+    }
+    EXPECT_EQ(server.requestCount("events"), 1);
+    EXPECT_EQ(l->QueueSize(), 0u);
+    EXPECT_EQ(Delivered(), Range(0, 4));
+    for (const auto& r : events->Received()) {
+        if (r["n"] == 1) {
+            EXPECT_TRUE(r["score"].is_null());
+        }
+        if (r["n"] == 2) {
+            EXPECT_TRUE(r["speed"].is_null());
+            EXPECT_EQ(r["at"], nlohmann::json::parse("[1.0, null]"));
+        }
+    }
 }
 
 TEST_F(UploadTest, OfflineAtStartTheFirstPassWaitsFiveSeconds) {

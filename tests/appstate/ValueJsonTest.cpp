@@ -54,6 +54,19 @@ TEST(ValueJsonTest, UnwritableValuesGiveEmptyText) {
     cycle.list().clear(); // break the cycle so the list is freed
 }
 
+TEST(ValueJsonTest, NonFiniteNumbersCanBeWrittenAsNull) {
+    Value t = Value::NewTable();
+    t.table().set(Value("nan"), Value(std::nan("")));
+    t.table().set(Value("inf"), Value(std::numeric_limits<float>::infinity()));
+    t.table().set(Value("v"), Value(engine::Vector3{1, -std::numeric_limits<float>::infinity(), 0.5f}));
+    t.table().set(Value("ok"), Value(2.5));
+    EXPECT_EQ(ValueJson::Write(t, ValueJson::NonFinite::AsNull), R"({"nan":null,"inf":null,"v":[1.0,null,0.5],"ok":2.5})");
+    EXPECT_EQ(ValueJson::Write(t), "");
+    Value intKey = Value::NewTable();
+    intKey.table().set(Value(3), Value(1));
+    EXPECT_EQ(ValueJson::Write(intKey, ValueJson::NonFinite::AsNull), "");
+}
+
 TEST(ValueJsonTest, SharedButAcyclicValuesAreWrittenTwice) {
     Value shared = Value::NewList();
     shared.list().push_back(Value(1));
