@@ -1,5 +1,7 @@
 #include "src/appstate/CountryName.h"
 
+#include "engine/core/Application.h"
+
 #include <iterator>
 #include <utility>
 
@@ -294,6 +296,7 @@ std::string CountryName::NameForCode(const std::string& code) {
 }
 
 std::string CountryName::GetCountry() {
-    // Off Android the device layer has no plug-in and answers "" without asking anything.
+    // Only Android has a country plug-in; elsewhere nothing is asked.
+    if (engine::Application::platform() != engine::RuntimePlatform::Android) return "";
     return NameForCode(engine::Device::country().getCountry());
 }

@@ -51,7 +51,14 @@ TEST_F(CountryNameTest, TableHoldsExactlyTheListedPairs) {
     EXPECT_EQ(hash, 0x42c7a47cf84c1f29ULL);
 }
 
-TEST_F(CountryNameTest, GetCountryAsksThePlugin) {
+engine::RuntimeOptions OnPlatform(engine::RuntimePlatform platform) {
+    engine::RuntimeOptions options;
+    options.application.platform = platform;
+    return options;
+}
+
+TEST_F(CountryNameTest, GetCountryAsksThePluginOnAndroid) {
+    engine::test::HeadlessRuntime runtime(OnPlatform(engine::RuntimePlatform::Android));
     auto fakes = engine::Device::InstallFakes();
     const std::pair<const char*, const char*> cases[] = {{"DE", "Germany"}, {"gb", ""}, {"QQ", ""}, {"", ""}};
     for (const auto& [code, name] : cases) {
@@ -62,9 +69,22 @@ TEST_F(CountryNameTest, GetCountryAsksThePlugin) {
 }
 
 TEST_F(CountryNameTest, PluginErrorsReachTheCaller) {
+    engine::test::HeadlessRuntime runtime(OnPlatform(engine::RuntimePlatform::Android));
     auto fakes = engine::Device::InstallFakes();
     fakes.country->fail = true;
     EXPECT_ANY_THROW(CountryName::GetCountry());
+}
+
+TEST_F(CountryNameTest, OffAndroidThePluginIsNeverAsked) {
+    for (const auto platform : {engine::RuntimePlatform::LinuxPlayer, engine::RuntimePlatform::IPhonePlayer,
+                                engine::RuntimePlatform::WindowsEditor}) {
+        engine::test::HeadlessRuntime runtime(OnPlatform(platform));
+        auto fakes = engine::Device::InstallFakes();
+        fakes.country->code = "DE";
+        fakes.country->fail = true;
+        EXPECT_EQ(CountryName::GetCountry(), "");
+        EXPECT_EQ(fakes.country->calls, 0);
+    }
 }
 
 TEST_F(CountryNameTest, DesktopHasNoCountry) {
