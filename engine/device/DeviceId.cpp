@@ -20,15 +20,25 @@ bool IsUuid(const std::string& text) {
 } // namespace
 
 std::string DesktopDeviceId::LoadOrCreate(const std::filesystem::path& path) {
-    if (File::Exists(path)) {
-        std::string text = File::ReadAllText(path);
-        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-        if (IsUuid(text)) return text;
-        Debug::LogWarning("device id: damaged file " + path.string() + ", making a new id");
+    try {
+        if (File::Exists(path)) {
+            std::string text = File::ReadAllText(path);
+            while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+            if (IsUuid(text)) return text;
+            Debug::LogWarning("device id: damaged file " + path.string() + ", making a new id");
+        }
+    } catch (const IoError& e) {
+        Debug::LogWarning(std::string("device id: cannot read ") + path.string() + ", making a new id: " + e.what());
     }
     std::string id = NewGuid();
-    Directory::Create(path.parent_path());
-    File::WriteAtomic(path, id + "\n");
+    try {
+        Directory::Create(path.parent_path());
+        File::WriteAtomic(path, id + "\n");
+    } catch (const IoError& e) {
+        // A data folder that cannot be written must not stop the app.
+        Debug::LogError(std::string("device id: cannot keep the id in ") + path.string() +
+                        ", this session's id lives in memory only: " + e.what());
+    }
     return id;
 }
 

@@ -9,7 +9,9 @@ namespace engine {
 
 class DesktopDeviceId {
 public:
-    // Reads the id kept at `path`, or creates one there. A damaged file is replaced.
+    // Reads the id kept at `path`, or creates one there. A damaged file is replaced. When the file
+    // cannot be read or written (read-only folder, a folder in its place) the new id is only
+    // returned, logged, and lives for the session.
     static std::string LoadOrCreate(const std::filesystem::path& path);
 };
 

@@ -1,6 +1,11 @@
 #include "engine/device/JsonLinesAnalytics.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "engine/core/Debug.h"
 #include "engine/core/WallClock.h"
@@ -9,15 +14,46 @@ namespace engine {
 
 void JsonLinesLog::Append(const nlohmann::ordered_json& line) {
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    text += '\n';
     std::lock_guard lock(mutex_);
     std::error_code ec;
     std::filesystem::create_directories(path_.parent_path(), ec);
-    std::ofstream out(path_, std::ios::binary | std::ios::app);
-    if (!out) {
-        Debug::LogWarning("analytics log: cannot open " + path_.string());
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        Failed("cannot open " + path_.string() + ": " + std::strerror(errno));
         return;
     }
-    out << text << '\n';
+    // A record torn by an earlier failed write (full disk, killed process) is closed first, so
+    // that the new one starts a line of its own.
+    struct stat st {};
+    char last = '\n';
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        const int reader = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (reader < 0 || ::pread(reader, &last, 1, st.st_size - 1) != 1) last = '\n';
+        if (reader >= 0) ::close(reader);
+    }
+    if (last != '\n') text.insert(text.begin(), '\n');
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += static_cast<std::size_t>(n);
+    }
+    const int writeErrno = errno;
+    ::close(fd);
+    if (written < text.size()) {
+        Failed("record " + std::string(written == 0 ? "not written" : "torn") + " in " + path_.string() + ": " +
+               std::strerror(writeErrno));
+        return;
+    }
+    failing_ = false;
+}
+
+// Warns once per run of failures, so a full disk does not add a warning to every call.
+void JsonLinesLog::Failed(const std::string& why) {
+    if (!failing_) Debug::LogWarning("analytics log: " + why);
+    failing_ = true;
 }
 
 namespace {

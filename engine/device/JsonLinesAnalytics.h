@@ -12,7 +12,8 @@
 
 namespace engine {
 
-// Appends lines to one file; shared by the two stand-ins when they log to the same file.
+// Appends lines to one file; shared by the two stand-ins when they log to the same file. A write
+// that fails or is cut short is logged as a warning; the next record starts on a new line.
 class JsonLinesLog {
 public:
     explicit JsonLinesLog(std::filesystem::path path) : path_(std::move(path)) {}
@@ -20,8 +21,11 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    void Failed(const std::string& why);
+
     std::filesystem::path path_;
     std::mutex mutex_;
+    bool failing_ = false;
 };
 
 class JsonLinesAppMetrica final : public AppMetricaSdk {

@@ -45,24 +45,30 @@ void FileSecretStore::Write() {
     // Created with mode 0600 from the start, so the secret is never readable by others,
     // then renamed over the old file.
     const std::filesystem::path tmp = path_.string() + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    ::unlink(tmp.c_str()); // one left by a crash; never written through a planted link
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) throw IoError("secret store: cannot create " + tmp.string() + ": " + std::strerror(errno));
+    // A failed write leaves no partial copy of the secrets behind.
+    auto fail = [&](const std::string& what, int err) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(tmp.c_str());
+        throw IoError("secret store: cannot " + what + ": " + std::strerror(err));
+    };
     ::fchmod(fd, S_IRUSR | S_IWUSR);
     size_t written = 0;
     while (written < text.size()) {
         ssize_t n = ::write(fd, text.data() + written, text.size() - written);
         if (n < 0) {
             if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            throw IoError("secret store: cannot write " + tmp.string() + ": " + std::strerror(err));
+            fail("write " + tmp.string(), errno);
         }
         written += static_cast<size_t>(n);
     }
-    ::fsync(fd);
-    ::close(fd);
-    std::filesystem::rename(tmp, path_, ec);
-    if (ec) throw IoError("secret store: cannot replace " + path_.string() + ": " + ec.message());
+    if (::fsync(fd) != 0) fail("flush " + tmp.string(), errno);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) fail("close " + tmp.string(), errno);
+    if (::rename(tmp.c_str(), path_.c_str()) != 0) fail("replace " + path_.string(), errno);
 }
 
 std::optional<std::string> FileSecretStore::Get(const std::string& name) {

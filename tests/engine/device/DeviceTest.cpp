@@ -5,11 +5,13 @@
 #include <fstream>
 
 #include "engine/core/Application.h"
+#include "engine/core/Files.h"
 #include "engine/device/Device.h"
 #include "engine/device/DeviceId.h"
 #include "engine/device/JsonLinesAnalytics.h"
 #include "engine/device/SecretStore.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LogRecorder.h"
 
 using namespace engine;
 
@@ -90,6 +92,51 @@ TEST_F(DeviceTest, ADamagedSecretFileStartsEmpty) {
     EXPECT_FALSE(store.Get("user_key"));
     store.Set("a", "b");
     EXPECT_EQ(FileSecretStore(file).Get("a"), std::optional<std::string>("b"));
+}
+
+TEST_F(DeviceTest, AFailedSecretWriteLeavesNoTemporaryCopy) {
+    const auto file = data() / "secrets.json";
+    std::filesystem::create_directories(file / "in-the-way"); // the rename over it fails
+    FileSecretStore store(file);
+    EXPECT_THROW(store.Set("user_key", "k1"), IoError);
+    EXPECT_FALSE(std::filesystem::exists(data() / "secrets.json.tmp"));
+}
+
+TEST_F(DeviceTest, ADeviceIdThatCannotBeKeptLivesForTheSession) {
+    std::ofstream(data() / "a-file") << "x";
+    std::filesystem::create_directories(data() / "dir-in-place" / "device-id.txt" / "child");
+    const std::filesystem::path cases[] = {
+        data() / "dir-in-place" / "device-id.txt", // a folder where the file belongs
+        data() / "a-file" / "device-id.txt",       // the data folder cannot be created
+    };
+    for (const auto& path : cases) {
+        SCOPED_TRACE(path.string());
+        test::LogRecorder log;
+        std::string id;
+        EXPECT_NO_THROW(id = DesktopDeviceId::LoadOrCreate(path));
+        EXPECT_EQ(id.size(), 36u);
+        EXPECT_EQ(log.Count(LogType::Error, "device id"), 1);
+    }
+}
+
+TEST_F(DeviceTest, AnalyticsLogWarnsOfAFailedWriteAndStartsAfterATornLine) {
+    {
+        JsonLinesLog full("/dev/full");
+        test::LogRecorder log;
+        full.Append({{"sdk", "appmetrica"}});
+        full.Append({{"sdk", "appmetrica"}});
+        EXPECT_EQ(log.Count(LogType::Warning, "analytics log"), 1); // once per run of failures
+    }
+    const auto file = data() / "analytics-sdk.jsonl";
+    std::ofstream(file) << "{\"sdk\":\"appmetrica\"}\n{\"sdk\":\"ampl"; // torn by a full disk
+    JsonLinesLog log(file);
+    log.Append({{"sdk", "amplitude"}, {"call", "init"}});
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "{\"sdk\":\"ampl");
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["call"], "init");
 }
 
 TEST_F(DeviceTest, WithoutAnInstallTheDesktopStandInsAreUsed) {
