@@ -1,8 +1,10 @@
 #include "engine/core/Application.h"
 
 #include <cstdlib>
+#include <mutex>
 #include <unistd.h>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Files.h"
 #include "engine/core/RuntimeImpl.h"
 
@@ -23,6 +25,35 @@ std::string Ensure(const fs::path& p) {
     std::error_code ec;
     fs::create_directories(p, ec);
     return p.string();
+}
+
+// The user's own cache folder; the system temp folder only without a home.
+fs::path DefaultCachePath() {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg && *xdg == '/') return fs::path(xdg) / "playroom";
+    if (home && *home == '/') return fs::path(home) / ".cache" / "playroom";
+    return fs::temp_directory_path() / ("playroom-cache-" + std::to_string(::getuid()));
+}
+
+// The cache holds the event batch being uploaded: a folder only its owner can read. One planted by
+// someone else (a link, another user's folder) is refused for a fresh private folder.
+std::string EnsurePrivateCache(const fs::path& wanted) {
+    static std::mutex mutex;
+    static fs::path replacement;
+    std::lock_guard lock(mutex);
+    try {
+        Directory::CreatePrivate(wanted);
+        return wanted.string();
+    } catch (const IoError& e) {
+        if (replacement.empty()) {
+            std::string pattern = (fs::temp_directory_path() / "playroom-cache-XXXXXX").string();
+            if (::mkdtemp(pattern.data())) replacement = pattern;
+            Debug::LogError(std::string("temporary cache: ") + e.what() + "; using " +
+                            (replacement.empty() ? std::string("nothing") : replacement.string()) + " instead");
+        }
+        return replacement.empty() ? wanted.string() : replacement.string();
+    }
 }
 
 fs::path DefaultDataPath() {
@@ -57,7 +88,7 @@ std::string Application::persistentDataPath() {
 
 std::string Application::temporaryCachePath() {
     const auto& p = App().temporaryCachePath;
-    return Ensure(p.empty() ? fs::temp_directory_path() / ("playroom-cache-" + std::to_string(::getuid())) : p);
+    return p.empty() ? EnsurePrivateCache(DefaultCachePath()) : Ensure(p);
 }
 
 std::string Application::streamingAssetsPath() {

@@ -32,7 +32,7 @@ struct ApplicationInfo {
     std::string engineVersion = "playroom-engine 0.1";
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
     std::filesystem::path persistentDataPath;  // empty: a per-user default
-    std::filesystem::path temporaryCachePath;  // empty: under the system temp folder
+    std::filesystem::path temporaryCachePath;  // empty: $XDG_CACHE_HOME/playroom (~/.cache/playroom), owner only
     std::filesystem::path streamingAssetsPath; // empty: "<executable dir>/data"
     std::filesystem::path dataPath;            // empty: same as persistentDataPath
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;

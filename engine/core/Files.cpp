@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <fstream>
 #include <random>
 #include <unistd.h>
@@ -59,9 +60,15 @@ void File::WriteAllText(const fs::path& path, std::string_view text) {
 
 void File::WriteAtomic(const fs::path& path, std::string_view bytes) {
     static thread_local std::mt19937 rng{std::random_device{}()};
-    fs::path tmp = path;
-    tmp += ".tmp" + std::to_string(rng() % 1000000);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A fresh name each time, never an existing file or a link planted under it.
+    fs::path tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        tmp = path;
+        tmp += ".tmp" + std::to_string(rng() % 1000000);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) Fail("cannot create", tmp, Errno());
     const char* p = bytes.data();
     std::size_t left = bytes.size();
@@ -124,6 +131,18 @@ void Directory::Create(const fs::path& path) {
     std::error_code ec;
     fs::create_directories(path, ec);
     if (ec) Fail("cannot create folder", path, ec.message());
+}
+
+void Directory::CreatePrivate(const fs::path& path) {
+    std::error_code ec;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) Fail("cannot create folder", path, Errno());
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) Fail("cannot stat", path, Errno());
+    if (S_ISLNK(st.st_mode)) Fail("refusing folder", path, "it is a symbolic link");
+    if (!S_ISDIR(st.st_mode)) Fail("refusing folder", path, "it is not a folder");
+    if (st.st_uid != ::getuid()) Fail("refusing folder", path, "it belongs to another user");
+    if ((st.st_mode & 077) != 0 && ::chmod(path.c_str(), 0700) != 0) Fail("cannot restrict folder", path, Errno());
 }
 
 namespace {

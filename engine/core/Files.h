@@ -36,6 +36,10 @@ class Directory {
 public:
     static bool Exists(const std::filesystem::path& path);
     static void Create(const std::filesystem::path& path); // with parents
+    // Creates the folder (parents with the default mode) readable by its owner only, or checks the
+    // one that is there: a symbolic link, something other than a folder or a folder of another user
+    // is refused (IoError); group and other rights of our own folder are removed.
+    static void CreatePrivate(const std::filesystem::path& path);
     static std::vector<std::filesystem::path> GetFiles(const std::filesystem::path& path);       // name order
     static std::vector<std::filesystem::path> GetDirectories(const std::filesystem::path& path); // name order
     static void Delete(const std::filesystem::path& path, bool recursive);

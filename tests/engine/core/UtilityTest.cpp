@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -164,6 +165,46 @@ TEST_F(FilesTest, ApplicationFoldersComeFromTheRuntimeOptions) {
     EXPECT_TRUE(Directory::Exists(Application::temporaryCachePath()));
     Application::SetInternetReachability(NetworkReachability::NotReachable);
     EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
+}
+
+TEST_F(FilesTest, PrivateFoldersAreOwnerOnlyAndRefuseLinksAndOtherKinds) {
+    Directory::CreatePrivate(dir / "new" / "cache");
+    EXPECT_EQ(fs::status(dir / "new" / "cache").permissions() & fs::perms::all, fs::perms::owner_all);
+    Directory::Create(dir / "open");
+    fs::permissions(dir / "open", fs::perms::all);
+    Directory::CreatePrivate(dir / "open");
+    EXPECT_EQ(fs::status(dir / "open").permissions() & fs::perms::all, fs::perms::owner_all);
+    fs::create_directory_symlink(dir / "open", dir / "link");
+    EXPECT_THROW(Directory::CreatePrivate(dir / "link"), IoError);
+    File::WriteAllText(dir / "file", "x");
+    EXPECT_THROW(Directory::CreatePrivate(dir / "file"), IoError);
+}
+
+TEST(ApplicationFoldersTest, DefaultCacheIsTheUsersOwnAndRefusesAPlantedLink) {
+    const fs::path dir = fs::temp_directory_path() / ("playroom-xdg-" + NewGuid());
+    Directory::Create(dir / "elsewhere");
+    const char* old = std::getenv("XDG_CACHE_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_CACHE_HOME", (dir / "xdg").c_str(), 1);
+    {
+        RuntimeOptions options;
+        options.application.persistentDataPath = dir / "data";
+        options.echoLog = false;
+        options.clock = std::make_shared<SimulatedClock>();
+        Runtime rt(options);
+        EXPECT_EQ(fs::path(Application::temporaryCachePath()), dir / "xdg" / "playroom");
+        EXPECT_EQ(fs::status(dir / "xdg" / "playroom").permissions() & fs::perms::all, fs::perms::owner_all);
+        fs::remove(dir / "xdg" / "playroom");
+        fs::create_directory_symlink(dir / "elsewhere", dir / "xdg" / "playroom");
+        const fs::path replaced = Application::temporaryCachePath();
+        EXPECT_NE(replaced, dir / "xdg" / "playroom");
+        EXPECT_FALSE(fs::is_symlink(replaced));
+        EXPECT_EQ(fs::status(replaced).permissions() & fs::perms::all, fs::perms::owner_all);
+        fs::remove_all(replaced);
+    }
+    if (old) ::setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+    else ::unsetenv("XDG_CACHE_HOME");
+    fs::remove_all(dir);
 }
 
 TEST(StoredSettingsTest, ValuesReadBackInANewRuntime) {
