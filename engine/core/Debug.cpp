@@ -13,16 +13,17 @@ std::recursive_mutex& LogMutex() {
     static std::recursive_mutex m;
     return m;
 }
-std::atomic<bool> g_echo{true};
-std::atomic<int> g_echoLevel{static_cast<int>(LogType::Log)};
-
-int Severity(LogType t) {
+constexpr int Severity(LogType t) {
     switch (t) {
     case LogType::Log: return 0;
     case LogType::Warning: return 1;
     default: return 2;
     }
 }
+
+std::atomic<bool> g_echo{true};
+// Warnings, errors and exceptions are echoed unless asked otherwise; plain messages on request.
+std::atomic<int> g_echoLevel{Severity(LogType::Warning)};
 } // namespace
 
 const char* LogTypeName(LogType type) {

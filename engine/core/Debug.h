@@ -41,7 +41,7 @@ public:
     static void Unsubscribe(EventToken token);
 
     // Messages below this level are not echoed to stderr (subscribers still get them).
-    // Order of severity: Log < Warning < Error/Assert/Exception.
+    // Order of severity: Log < Warning < Error/Assert/Exception. Default: Warning.
     static void SetEchoLevel(LogType minimum);
     static void SetEcho(bool on);
 };

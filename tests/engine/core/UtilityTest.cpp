@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <regex>
 #include <set>
+#include <stdexcept>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -242,6 +243,34 @@ TEST(StoredSettingsTest, ValuesReadBackInANewRuntime) {
 } // namespace
 
 namespace {
+
+TEST(DebugLogTest, TheEchoShowsWarningsAndErrorsAndPlainMessagesOnlyWhenAsked) {
+    struct Case {
+        LogType level;
+        bool plain, warning, error;
+    };
+    const Case cases[] = {
+        {LogType::Warning, false, true, true}, // the default
+        {LogType::Log, true, true, true},      // --verbose
+        {LogType::Error, false, false, true},
+    };
+    Debug::SetEcho(true); // a runtime made without an echo may have switched it off
+    for (const auto& c : cases) {
+        Debug::SetEchoLevel(c.level);
+        ::testing::internal::CaptureStderr();
+        Debug::Log("plain line");
+        Debug::LogWarning("warning line");
+        Debug::LogError("error line");
+        Debug::LogException(std::runtime_error("exception line"));
+        const std::string echoed = ::testing::internal::GetCapturedStderr();
+        SCOPED_TRACE(LogTypeName(c.level));
+        EXPECT_EQ(echoed.find("[Log] plain line") != std::string::npos, c.plain);
+        EXPECT_EQ(echoed.find("[Warning] warning line") != std::string::npos, c.warning);
+        EXPECT_EQ(echoed.find("[Error] error line") != std::string::npos, c.error);
+        EXPECT_NE(echoed.find("[Exception] exception line"), std::string::npos);
+    }
+    Debug::SetEchoLevel(LogType::Warning);
+}
 
 TEST(DebugLogTest, SubscribersGetTextStackTraceAndTypeAsWritten) {
     std::vector<std::pair<std::string, LogType>> got;
