@@ -11,7 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/ui/UiTestSupport.h"
 
 namespace engine::test {
 namespace {

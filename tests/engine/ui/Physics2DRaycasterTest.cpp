@@ -4,7 +4,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Camera.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/ui/UiTestSupport.h"
 
 namespace engine::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/ui/UiTestSupport.h"
 
 namespace engine::test {
 namespace {

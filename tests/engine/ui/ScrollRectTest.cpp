@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/ui/UiTestSupport.h"
 
 namespace engine::test {
 namespace {

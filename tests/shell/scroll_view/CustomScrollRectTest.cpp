@@ -11,7 +11,7 @@
 #include "engine/ui/Scrollbar.h"
 #include "src/shell/scrollview/CustomScrollRect.h"
 #include "src/shell/tween/TweenUiSecond.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/ui/UiTestSupport.h"
 
 namespace {
 
