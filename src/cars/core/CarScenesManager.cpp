@@ -1,0 +1,87 @@
+#include "src/cars/core/CarScenesManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "src/cars/core/CarManager.h"
+#include "src/shell/sceneloading/GlobalSceneManager.h"
+
+namespace cars::core {
+
+namespace {
+
+bool StartsWith(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
+
+std::string ActiveSceneName() { return engine::SceneManager::GetActiveScene().name(); }
+
+} // namespace
+
+void CarScenesManager::Awake() {
+    instance = this;
+    CarSceneSwitcher::Register(this);
+}
+
+void CarScenesManager::Start() { GetCurrentGame(); }
+
+bool CarScenesManager::isChristmasScene() { return ActiveSceneName() == "City_Christmas"; }
+
+bool CarScenesManager::IsTrack() { return StartsWith(ActiveSceneName(), "City"); }
+
+void CarScenesManager::LoadScene(const std::string& levelName, float delayScreen) {
+    GlobalSceneManager* scenes = GlobalSceneManager::instance.get();
+    if (!scenes) return;
+    engine::Ref<CarScenesManager> self(this);
+    scenes->LoadScene(
+        levelName,
+        [self, levelName] {
+            if (CarScenesManager* m = self.get()) m->ExecuteOnSceneLoadBegin(levelName);
+        },
+        [self] {
+            if (CarScenesManager* m = self.get()) m->ExecuteOnSceneLoadedAction();
+        },
+        delayScreen);
+}
+
+void CarScenesManager::GetCurrentGame() {
+    if (listedGarage && *listedGarage != GarageNameEnum::None) currentGame = ToString(*listedGarage);
+}
+
+void CarScenesManager::ExecuteOnSceneLoadBegin(const std::string& sceneName) {
+    if (StartsWith(sceneName, "Garage_")) {
+        onGarageLoad.Raise();
+        return;
+    }
+    if (IsTrack()) onTrackLoad.Raise();
+}
+
+void CarScenesManager::ExecuteOnSceneLoadedAction() {
+    const std::string sceneName = ActiveSceneName();
+    engine::Time::SetFixedDeltaTime(kDefaultStep);
+    if (StartsWith(sceneName, "OutDoor")) {
+        if (CarManager* cars = CarManager::instance.get()) cars->DestroyCarInMemory();
+        GetCurrentGame();
+        onCarsListLoaded.Raise();
+    } else if (sceneName.find("Garage_") != std::string::npos) {
+        onGarageLoaded.Raise();
+    } else if (IsTrack()) {
+        engine::Time::SetFixedDeltaTime(kTrackStep);
+        onTrackLoaded.Raise();
+    } else if (sceneName == "Menu") {
+        // The kept car outlives scene loads: without this it would stay alive in the menu and the
+        // next garage would reuse it instead of the car picked.
+        if (CarManager* cars = CarManager::instance.get()) cars->DestroyCarInMemory();
+        engine::Object::Destroy(gameObject());
+    }
+}
+
+void CarScenesManager::ResetForTests() {
+    onCarsListLoaded.Clear();
+    onGarageLoaded.Clear();
+    onTrackLoaded.Clear();
+    onGarageLoad.Clear();
+    onTrackLoad.Clear();
+    listedGarage.reset();
+    instance = nullptr;
+}
+
+} // namespace cars::core
