@@ -1,0 +1,230 @@
+#include "engine/text/Xml.h"
+
+#include <pugixml.hpp>
+
+namespace engine {
+
+// ---- writer ----
+
+namespace {
+
+bool IsNameStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80; }
+bool IsNameChar(unsigned char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+} // namespace
+
+bool XmlWriter::IsValidName(std::string_view name) {
+    if (name.empty() || !IsNameStart(static_cast<unsigned char>(name[0]))) return false;
+    for (char c : name)
+        if (!IsNameChar(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+void XmlWriter::AppendEscapedAttribute(std::string& out, std::string_view value) {
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const auto c = static_cast<unsigned char>(value[i]);
+        const char* entity = nullptr;
+        switch (c) {
+        case '&': entity = "&amp;"; break;
+        case '<': entity = "&lt;"; break;
+        case '>': entity = "&gt;"; break;
+        case '"': entity = "&quot;"; break;
+        case '\t': entity = "&#x9;"; break;
+        case '\n': entity = "&#xA;"; break;
+        case '\r': entity = "&#xD;"; break;
+        default:
+            if (c < 0x20) throw XmlError("character " + std::to_string(c) + " cannot be written in XML");
+            continue;
+        }
+        out.append(value.data() + plain, i - plain);
+        out.append(entity);
+        plain = i + 1;
+    }
+    out.append(value.data() + plain, value.size() - plain);
+}
+
+void XmlWriter::WriteStartDocument() {
+    out_.append("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+    declared_ = true;
+}
+
+void XmlWriter::CloseStartTag() {
+    if (startTagOpen_) {
+        out_.push_back('>');
+        startTagOpen_ = false;
+    }
+}
+
+void XmlWriter::WriteStartElement(std::string_view name) {
+    if (!IsValidName(name)) throw XmlError("invalid element name '" + std::string(name) + "'");
+    if (open_.empty() && hasRoot_) throw XmlError("a document has one root element");
+    CloseStartTag();
+    if (declared_ || !open_.empty() || hasRoot_) out_.push_back('\n');
+    out_.append(open_.size() * 2, ' ');
+    out_.push_back('<');
+    out_.append(name);
+    open_.emplace_back(name);
+    startTagOpen_ = true;
+    hasRoot_ = true;
+}
+
+void XmlWriter::WriteAttributeString(std::string_view name, std::string_view value) {
+    if (!startTagOpen_) throw XmlError("an attribute needs an open start tag");
+    if (!IsValidName(name)) throw XmlError("invalid attribute name '" + std::string(name) + "'");
+    out_.push_back(' ');
+    out_.append(name);
+    out_.append("=\"");
+    AppendEscapedAttribute(out_, value);
+    out_.push_back('"');
+}
+
+void XmlWriter::WriteEndElement() {
+    if (open_.empty()) throw XmlError("no element to end");
+    if (startTagOpen_) {
+        out_.append(" />");
+        startTagOpen_ = false;
+    } else {
+        out_.push_back('\n');
+        out_.append((open_.size() - 1) * 2, ' ');
+        out_.append("</");
+        out_.append(open_.back());
+        out_.push_back('>');
+    }
+    open_.pop_back();
+}
+
+void XmlWriter::WriteEndDocument() {
+    while (!open_.empty()) WriteEndElement();
+    if (!hasRoot_) throw XmlError("Document does not have a root element.");
+}
+
+// ---- reader ----
+
+struct XmlReader::Impl {
+    pugi::xml_document document;
+    pugi::xml_parse_result result;
+    std::string refusal;   // set when the document is refused before reading
+    pugi::xml_node node;   // current node
+    bool atEnd = false;    // the current node is an element's end
+    bool started = false;
+    XmlLimits limits;
+};
+
+XmlReader::XmlReader(std::string_view bytes, XmlLimits limits) : impl_(std::make_unique<Impl>()) {
+    impl_->limits = limits;
+    if (bytes.size() > limits.maxBytes) {
+        impl_->refusal = "document of " + std::to_string(bytes.size()) + " bytes is over the limit of " +
+                         std::to_string(limits.maxBytes);
+        return;
+    }
+    // Comments, processing instructions and whitespace-only text are not kept; DOCTYPE is
+    // parsed only so that it can be refused.
+    const unsigned flags = pugi::parse_default | pugi::parse_doctype;
+    impl_->result = impl_->document.load_buffer(bytes.data(), bytes.size(), flags, pugi::encoding_auto);
+    for (pugi::xml_node n = impl_->document.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_doctype) impl_->refusal = "a document type declaration is not accepted";
+}
+
+XmlReader::~XmlReader() = default;
+
+std::string_view XmlReader::name() const {
+    return type_ == NodeType::Element || type_ == NodeType::EndElement ? std::string_view(impl_->node.name())
+                                                                       : std::string_view();
+}
+
+std::string_view XmlReader::value() const {
+    return type_ == NodeType::Text ? std::string_view(impl_->node.value()) : std::string_view();
+}
+
+bool XmlReader::isEmptyElement() const { return type_ == NodeType::Element && !impl_->node.first_child(); }
+
+const std::string_view* XmlReader::GetAttribute(std::string_view name) const {
+    for (const Attribute& a : attributes_)
+        if (a.name == name) return &a.value;
+    return nullptr;
+}
+
+void XmlReader::Enter() {
+    attributes_.clear();
+    const pugi::xml_node n = impl_->node;
+    if (n.type() == pugi::node_element) {
+        type_ = impl_->atEnd ? NodeType::EndElement : NodeType::Element;
+        if (!impl_->atEnd)
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+                attributes_.push_back({a.name(), a.value()});
+    } else {
+        type_ = NodeType::Text;
+    }
+}
+
+bool XmlReader::Read() {
+    if (eof_) return false;
+    Impl& m = *impl_;
+    if (!m.refusal.empty()) {
+        eof_ = true;
+        type_ = NodeType::None;
+        throw XmlError(m.refusal);
+    }
+    auto wanted = [](const pugi::xml_node& n) {
+        return n.type() == pugi::node_element || n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata;
+    };
+    // Moves to the next node in document order: children first, then siblings, then the
+    // parents' ends. Nodes of other kinds are skipped.
+    pugi::xml_node next;
+    bool nextAtEnd = false;
+    int nextDepth = depth_;
+    if (!m.started) {
+        m.started = true;
+        next = m.document.first_child();
+        nextDepth = 0;
+    } else if (!m.atEnd && m.node.type() == pugi::node_element && m.node.first_child()) {
+        next = m.node.first_child();
+        nextDepth = depth_ + 1;
+    } else {
+        next = m.node.next_sibling();
+        if (!next) {
+            pugi::xml_node parent = m.node.parent();
+            if (parent && parent.type() == pugi::node_element) {
+                next = parent;
+                nextAtEnd = true;
+                nextDepth = depth_ - 1;
+            }
+        }
+    }
+    while (next && !nextAtEnd && !wanted(next)) {
+        if (pugi::xml_node s = next.next_sibling()) {
+            next = s;
+        } else {
+            pugi::xml_node parent = next.parent();
+            if (parent && parent.type() == pugi::node_element) {
+                next = parent;
+                nextAtEnd = true;
+                --nextDepth;
+            } else {
+                next = pugi::xml_node();
+            }
+        }
+    }
+    if (!next) {
+        eof_ = true;
+        type_ = NodeType::None;
+        attributes_.clear();
+        if (!m.result) throw XmlError(std::string(m.result.description()) + " at offset " + std::to_string(m.result.offset));
+        if (!m.document.document_element()) throw XmlError("Root element is missing.");
+        return false;
+    }
+    if (nextDepth > m.limits.maxDepth) {
+        eof_ = true;
+        type_ = NodeType::None;
+        attributes_.clear();
+        throw XmlError("document nesting is deeper than " + std::to_string(m.limits.maxDepth));
+    }
+    m.node = next;
+    m.atEnd = nextAtEnd;
+    depth_ = nextDepth;
+    Enter();
+    return true;
+}
+
+} // namespace engine

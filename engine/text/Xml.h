@@ -1,0 +1,100 @@
+#pragma once
+// XML reading and writing for stored documents.
+//
+// XmlWriter writes UTF-8 with a byte order mark, the declaration (version "1.0", encoding
+// "utf-8"), one element per line indented by two spaces, LF line ends, attributes in call order
+// with standard escaping, and the short form `<Name a="1" />` for elements without children. It
+// refuses invalid names and characters, and ending a document without a root element.
+//
+// XmlReader walks a document node by node (on pugixml): start and end elements and text, with
+// name, depth, emptiness and attributes. Whitespace, comments and processing instructions are
+// skipped; the encoding is taken from the byte order mark or the declaration. For safety it
+// refuses any DOCTYPE, expands only the predefined entities and character references (nothing
+// outside the document is ever read), and caps the document's size and nesting depth. A
+// malformed document yields the nodes before the fault (elements cut off by it end there), then
+// an XmlError.
+
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class XmlError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct XmlLimits {
+    std::size_t maxBytes = 64u << 20;
+    int maxDepth = 256;
+};
+
+class XmlWriter {
+public:
+    explicit XmlWriter(std::string& output) : out_(output) {}
+
+    void WriteStartDocument();
+    void WriteStartElement(std::string_view name);
+    void WriteAttributeString(std::string_view name, std::string_view value);
+    void WriteEndElement();
+    // Closes open elements; throws XmlError when the document has no root element.
+    void WriteEndDocument();
+
+    static bool IsValidName(std::string_view name);
+    // Appends `value` escaped for a double-quoted attribute; throws on characters XML forbids.
+    static void AppendEscapedAttribute(std::string& out, std::string_view value);
+
+private:
+    void CloseStartTag();
+
+    std::string& out_;
+    std::vector<std::string> open_;
+    bool startTagOpen_ = false;
+    bool hasRoot_ = false;
+    bool declared_ = false;
+};
+
+class XmlReader {
+public:
+    enum class NodeType { None, Element, EndElement, Text };
+    struct Attribute {
+        std::string_view name;
+        std::string_view value;
+    };
+
+    explicit XmlReader(std::string_view bytes, XmlLimits limits = {});
+    ~XmlReader();
+    XmlReader(const XmlReader&) = delete;
+    XmlReader& operator=(const XmlReader&) = delete;
+
+    // Advances to the next node; false at the end of the document. Throws XmlError for a
+    // refused or malformed document (after the nodes before the fault).
+    bool Read();
+    bool eof() const { return eof_; }
+
+    NodeType nodeType() const { return type_; }
+    std::string_view name() const;
+    std::string_view value() const; // text nodes
+    int depth() const { return depth_; }
+    // An element without content (it has no end element node).
+    bool isEmptyElement() const;
+    // Attributes of the current element, in document order.
+    const std::vector<Attribute>& attributes() const { return attributes_; }
+    // The value of the current element's attribute, or null when absent.
+    const std::string_view* GetAttribute(std::string_view name) const;
+
+private:
+    struct Impl;
+    void Enter();
+    std::unique_ptr<Impl> impl_;
+    NodeType type_ = NodeType::None;
+    int depth_ = 0;
+    bool eof_ = false;
+    std::vector<Attribute> attributes_;
+};
+
+} // namespace engine

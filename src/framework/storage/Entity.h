@@ -1,0 +1,143 @@
+#pragma once
+// Entity and attribute storage: trees of records kept as XML documents. An entity is one
+// element named by its type name; its attributes, named by an enum's members, are written into
+// and read from token text; a container's children are its child elements.
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/text/CaseFold.h"
+#include "src/framework/core/EnumNames.h"
+#include "src/framework/core/IChild.h"
+#include "src/framework/core/IResettable.h"
+#include "src/framework/serialization/IReader.h"
+
+namespace Game::Shapes::Engine::StorageEx {
+
+class IEntity;
+using EntityPtr = std::shared_ptr<IEntity>;
+
+class IEntity {
+public:
+    virtual ~IEntity() = default;
+    virtual std::string GetTypeName() const = 0;
+    virtual IEntity* Copy(IEntity* theEntity) = 0;
+};
+
+class IAttributes {
+public:
+    virtual ~IAttributes() = default;
+    virtual bool SetAttribute(int theIndex, Serialization::IReader& theBuffer) = 0;
+    virtual bool SetAttribute(std::string_view theName, Serialization::IReader* theBuffer) = 0;
+    virtual bool GetAttribute(int theIndex, Serialization::IWriter& theBuffer) = 0;
+    virtual bool GetAttribute(std::string_view theName, Serialization::IWriter& theBuffer) = 0;
+    virtual std::string GetAttributeName(int theIndex) const = 0;
+    virtual int GetAttributeIndex(std::string_view theName) const = 0;
+    virtual bool IsDefaultAttribute(int theIndex) const = 0;
+    virtual int GetAttributeCount() const = 0;
+};
+
+class IContainer {
+public:
+    virtual ~IContainer() = default;
+    virtual int Count() const = 0;
+    // A new child for an element name; null for a name it does not hold.
+    virtual EntityPtr Allocate(std::string_view theTypeName) = 0;
+    virtual bool Contains(const IEntity* theItem) const = 0;
+    virtual bool Add(const EntityPtr& theItem) = 0;
+    virtual bool Remove(const EntityPtr& theItem) = 0;
+    virtual void Clear() = 0;
+    // The children in enumeration order.
+    virtual std::vector<EntityPtr> GetEnumerator() const = 0;
+};
+
+// Free attributes without a name in the entity's table.
+class IUserAttributes {
+public:
+    virtual ~IUserAttributes() = default;
+    virtual bool TryGetUserAttribute(std::string_view theName, std::string& theValue) const = 0;
+    virtual void SetUserAttribute(std::string_view theName, std::string_view theValue) = 0;
+    virtual bool RemoveUserAttribute(std::string_view theName) = 0;
+    virtual void RemoveAllUserAttributes() = 0;
+    virtual std::vector<std::string> GetUserAttributeEnumerator() const = 0;
+    virtual int GetUserAttributeCount() const = 0;
+};
+
+// The attribute names of one record type, from an enum's members in value order.
+class AttributeNames {
+public:
+    template <class TEnum>
+    static AttributeNames FromEnum() {
+        AttributeNames names;
+        for (const auto& m : Common::EnumInfo<TEnum>::members) names.AddName(m.name);
+        return names;
+    }
+    int Count() const { return static_cast<int>(mNames.size()); }
+    // "" outside the table.
+    const std::string& GetName(int theIndex) const;
+    // By the lower-cased name; -1 when absent.
+    int GetIndex(std::string_view theName) const;
+
+private:
+    // Throws std::invalid_argument for names equal when lower-cased.
+    void AddName(std::string_view name);
+    std::vector<std::string> mNames;
+    std::unordered_map<std::string, int> mIndexes;
+};
+
+class Attributes : public IAttributes {
+public:
+    explicit Attributes(const AttributeNames* theNames = nullptr) : mAttributeNames(theNames) {}
+
+    bool SetAttribute(int, Serialization::IReader&) override { return false; }
+    bool SetAttribute(std::string_view theName, Serialization::IReader* theBuffer) override;
+    bool GetAttribute(int, Serialization::IWriter&) override { return false; }
+    bool GetAttribute(std::string_view theName, Serialization::IWriter& theBuffer) override;
+    std::string GetAttributeName(int theIndex) const override {
+        return mAttributeNames ? mAttributeNames->GetName(theIndex) : std::string();
+    }
+    int GetAttributeIndex(std::string_view theName) const override {
+        return mAttributeNames ? mAttributeNames->GetIndex(theName) : -1;
+    }
+    bool IsDefaultAttribute(int) const override { return false; }
+    int GetAttributeCount() const override { return mAttributeNames ? mAttributeNames->Count() : 0; }
+
+protected:
+    const AttributeNames* mAttributeNames;
+};
+
+class Entity : public Attributes, public IEntity, public Common::IResettable {
+public:
+    using Attributes::Attributes;
+    void Dispose() override {}
+    void Expose() override {}
+    // The base copies nothing.
+    IEntity* Copy(IEntity* /*theEntity*/) override { return this; }
+};
+
+// Owns its children: clearing or disposing it disposes them.
+class Container : public Entity, public IContainer {
+public:
+    using Entity::Entity;
+    int Count() const override { return 0; }
+    bool Contains(const IEntity* theItem) const override;
+    bool Add(const EntityPtr& theItem) override;
+    bool Remove(const EntityPtr& theItem) override;
+    void Clear() override { ReleaseChildren(); }
+    void Dispose() override { ReleaseChildren(); }
+    // Children allocated by the other's type names and copied; own attributes are not copied.
+    IEntity* Copy(IEntity* theEntity) override;
+
+protected:
+    void ReleaseChildren();
+};
+
+// Case-insensitive comparison of element and attribute names.
+bool SameNameIgnoringCase(std::string_view a, std::string_view b);
+
+} // namespace Game::Shapes::Engine::StorageEx

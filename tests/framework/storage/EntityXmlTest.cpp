@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "src/framework/serialization/ReaderWriter.h"
+#include "src/framework/serialization/StringBuffer.h"
+#include "src/framework/storage/EntityCollections.h"
+#include "src/framework/storage/XmlSerializer.h"
+#include "tests/support/LogRecorder.h"
+
+namespace {
+
+using namespace Game::Shapes::Engine;
+using namespace Game::Shapes::Engine::StorageEx;
+using Game::Shapes::Engine::Serialization::IReader;
+using Game::Shapes::Engine::Serialization::IWriter;
+using Game::Shapes::Engine::Serialization::Reader;
+using StorageEx::Serialization::XmlSerializer;
+
+enum class Kind { Circle, Square };
+enum class ShapeAttribute { Id, Kind, Position, IsHole, Name, Silent };
+
+} // namespace
+
+template <>
+struct Game::Shapes::Engine::Common::EnumInfo<Kind> {
+    static constexpr EnumMember<Kind> members[] = {{"Circle", Kind::Circle}, {"Square", Kind::Square}};
+};
+template <>
+struct Game::Shapes::Engine::Common::EnumInfo<ShapeAttribute> {
+    static constexpr EnumMember<ShapeAttribute> members[] = {
+        {"Id", ShapeAttribute::Id},         {"Kind", ShapeAttribute::Kind}, {"Position", ShapeAttribute::Position},
+        {"IsHole", ShapeAttribute::IsHole}, {"Name", ShapeAttribute::Name}, {"Silent", ShapeAttribute::Silent}};
+};
+
+namespace {
+
+const AttributeNames& ShapeNames() {
+    static const AttributeNames names = AttributeNames::FromEnum<ShapeAttribute>();
+    return names;
+}
+
+int gDisposed = 0;
+
+class Shape : public Entity, public Common::IOwnerId<int> {
+public:
+    Shape() : Entity(&ShapeNames()) {}
+    int id = 0;
+    Kind kind = Kind::Circle;
+    float x = 0, y = 0;
+    bool isHole = false;
+    std::string name;
+    bool hasName = false;
+
+    using Entity::GetAttribute; // the by-name forms
+    using Entity::SetAttribute;
+    std::string GetTypeName() const override { return "Shape"; }
+    int Id() const override { return id; }
+    void SetId(int v) override { id = v; }
+    void Dispose() override { ++gDisposed; }
+    bool IsDefaultAttribute(int index) const override {
+        return index == static_cast<int>(ShapeAttribute::IsHole) && !isHole;
+    }
+    bool GetAttribute(int index, IWriter& w) override {
+        switch (static_cast<ShapeAttribute>(index)) {
+        case ShapeAttribute::Id: return w.Write(id);
+        case ShapeAttribute::Kind: return w.Write(Common::EnumName(kind));
+        case ShapeAttribute::Position: return w.Write(x), w.Write(y);
+        case ShapeAttribute::IsHole: return w.Write(isHole);
+        case ShapeAttribute::Name: return hasName ? w.Write(name) : true; // no token: left out
+        case ShapeAttribute::Silent: return false;
+        }
+        return false;
+    }
+    bool SetAttribute(int index, IReader& r) override {
+        switch (static_cast<ShapeAttribute>(index)) {
+        case ShapeAttribute::Id: return r.Read(id);
+        case ShapeAttribute::Kind: return Reader::TryReadEnum(r, kind);
+        case ShapeAttribute::Position: return r.Read(x) && r.Read(y);
+        case ShapeAttribute::IsHole: return r.Read(isHole);
+        case ShapeAttribute::Name: return hasName = true, r.Read(name), true;
+        case ShapeAttribute::Silent: return false;
+        }
+        return false;
+    }
+};
+
+class Step : public StorageEx::Collections::List<Shape>, public Common::IOwnerId<int> {
+public:
+    Step() : List("Step") {}
+    int id = 0;
+    int Id() const override { return id; }
+    void SetId(int v) override { id = v; }
+    EntityPtr Allocate(std::string_view type) override {
+        return SameNameIgnoringCase(type, "Shape") ? std::make_shared<Shape>() : nullptr;
+    }
+};
+
+class Level : public StorageEx::Collections::Dictionary<int, Step> {
+public:
+    Level() : Dictionary("Level") {}
+    EntityPtr Allocate(std::string_view type) override {
+        return SameNameIgnoringCase(type, "Step") ? std::make_shared<Step>() : nullptr;
+    }
+};
+
+std::shared_ptr<Shape> MakeShape(int id, float x, float y, bool hole = false) {
+    auto s = std::make_shared<Shape>();
+    s->id = id;
+    s->x = x;
+    s->y = y;
+    s->isHole = hole;
+    return s;
+}
+
+std::string Write(IEntity& root, bool expected = true) {
+    IO::MemoryStream stream;
+    EXPECT_EQ(XmlSerializer::Serialize(&stream, nullptr, &root), expected);
+    return stream.data();
+}
+
+bool ReadInto(const std::string& text, IEntity& root) {
+    IO::MemoryStream stream(text, false);
+    return XmlSerializer::Deserialize(&stream, nullptr, &root);
+}
+
+const char* kHead = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+
+TEST(EntityXmlTest, WritesTheExactDocument) {
+    Level level;
+    auto s1 = std::make_shared<Step>();
+    s1->id = 3;
+    s1->Add(MakeShape(1, 1.5f, 2, true));
+    auto named = MakeShape(2, -0.25f, 12345678.0f);
+    named->hasName = true;
+    named->name = "a&b";
+    s1->Add(named);
+    auto s2 = std::make_shared<Step>();
+    s2->id = 1;
+    s2->Add(MakeShape(7, 0, 0));
+    auto empty = std::make_shared<Step>(); // no children, no attributes: not written
+    empty->id = 2;
+    level.Add(s1);
+    level.Add(s2);
+    level.Add(empty);
+
+    EXPECT_EQ(Write(level), std::string(kHead) +
+                                "<Level>\n"
+                                "  <Step>\n"
+                                "    <Shape Id=\"1\" Kind=\"Circle\" Position=\"1.5;2\" IsHole=\"1\" />\n"
+                                "    <Shape Id=\"2\" Kind=\"Circle\" Position=\"-0.25;1.234568E+07\" Name=\"a&amp;b\" />\n"
+                                "  </Step>\n"
+                                "  <Step>\n"
+                                "    <Shape Id=\"7\" Kind=\"Circle\" Position=\"0;0\" />\n"
+                                "  </Step>\n"
+                                "</Level>");
+}
+
+TEST(EntityXmlTest, RoundTripAndMatchingRules) {
+    const std::string doc = std::string(kHead) +
+                            "<level>\n"
+                            "  <STEP>\n"
+                            "    <shape id=\"4\" KIND=\"square\" position=\"3;4\" isHole=\"true\" extra=\"x\" />\n"
+                            "    <Wrapper><Shape Id=\"5\" /></Wrapper>\n"
+                            "    <Thing type=\"Shape\" Id=\"6\" />\n"
+                            "    <Thing type=\"shape\" Id=\"99\" />\n"
+                            "    <!-- skipped --><?pi skipped?>\n"
+                            "  </STEP>\n"
+                            "</level>";
+    Level level;
+    ASSERT_TRUE(ReadInto(doc, level));
+    ASSERT_EQ(level.Count(), 1);
+    auto step = level.Items()[0];
+    ASSERT_EQ(step->Count(), 3);
+    const auto& s = *(*step)[0];
+    EXPECT_EQ(s.id, 4);
+    EXPECT_EQ(s.kind, Kind::Square);
+    EXPECT_EQ(s.x, 3);
+    EXPECT_EQ(s.y, 4);
+    EXPECT_TRUE(s.isHole);
+    EXPECT_EQ((*step)[1]->id, 5); // found inside an unknown element, added as a direct child
+    EXPECT_EQ((*step)[2]->id, 6); // by its exact "type"; the other case of "type" does not match
+
+    // Written and read again: the same document.
+    Level again;
+    ASSERT_TRUE(ReadInto(Write(level), again));
+    EXPECT_EQ(Write(again), Write(level));
+}
+
+TEST(EntityXmlTest, EmptyValuesAndMissingTokens) {
+    Step step;
+    auto shape = MakeShape(1, 0, 0);
+    shape->hasName = true; // an empty string is one empty token
+    step.Add(shape);
+    const std::string text = Write(step);
+    EXPECT_NE(text.find("Name=\"\""), std::string::npos);
+    Step back;
+    ASSERT_TRUE(ReadInto(text, back));
+    EXPECT_TRUE((*back[0]).hasName);
+    EXPECT_EQ((*back[0]).name, "");
+}
+
+TEST(EntityXmlTest, DocumentWithoutRootFailsBothWays) {
+    engine::test::LogRecorder log;
+    Step empty;
+    const std::string text = Write(empty, false);
+    EXPECT_EQ(text, "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+    EXPECT_EQ(log.Count(engine::LogType::Error, "Stack:"), 1);
+    Step untouched;
+    untouched.Add(MakeShape(1, 0, 0));
+    EXPECT_FALSE(ReadInto(text, untouched));
+    EXPECT_EQ(untouched.Count(), 1);
+}
+
+TEST(EntityXmlTest, ContainersClearOnlyForContent) {
+    gDisposed = 0;
+    Step step;
+    step.Add(MakeShape(1, 0, 0));
+    ASSERT_TRUE(ReadInto("<Step />", step));
+    EXPECT_EQ(step.Count(), 1); // short form: children kept
+    ASSERT_TRUE(ReadInto("<Step><Shape Id=\"2\" /></Step>", step));
+    ASSERT_EQ(step.Count(), 1);
+    EXPECT_EQ(step[0]->id, 2);
+    EXPECT_EQ(gDisposed, 1); // the old child
+}
+
+TEST(EntityXmlTest, DamagedAndHostileDocuments) {
+    engine::test::LogRecorder log;
+    struct Case {
+        std::string doc;
+        int shapesRead;
+    };
+    const std::vector<Case> cases = {
+        {"<Step><Shape Id=\"1\" /><Shape Id=\"2\"", 2},  // cut off: what came before stays
+        {"<Step><Shape Id=\"1\" /><Shape Id=\"2", 2},  // an element begun before the fault counts
+        {"<Step><Shape Id=\"1\" /></Stop>", 1},
+        {"<!DOCTYPE Step [<!ENTITY e \"x\">]><Step><Shape Id=\"1\" /></Step>", 0},
+        {"<Step><Shape Id=\"not a number\" Position=\"a;b\" /></Step>", 1},
+        {std::string("\0\0\0\0", 4), 0},
+        {"", 0},
+        {std::string(100000, '<'), 0},
+    };
+    for (const Case& c : cases) {
+        Step step;
+        const bool ok = ReadInto(c.doc, step);
+        EXPECT_EQ(step.Count(), c.shapesRead) << c.doc.substr(0, 60);
+        if (c.shapesRead && ok) EXPECT_EQ(step[0]->id, 0); // unparsable values keep defaults
+    }
+    // Nesting past the depth limit is refused, not recursed into.
+    std::string deep = "<Step>";
+    for (int i = 0; i < 5000; ++i) deep += "<x>";
+    Step step;
+    EXPECT_FALSE(ReadInto(deep, step));
+
+    // Duplicate ids in a dictionary: logged failure, children read so far stay.
+    Level level;
+    EXPECT_FALSE(ReadInto("<Level><Step><Shape Id=\"1\" /></Step><Step /></Level>", level));
+    EXPECT_EQ(level.Count(), 1);
+}
+
+TEST(EntityXmlTest, CollectionOperations) {
+    gDisposed = 0;
+    Level level;
+    for (int id : {3, 1, 2}) {
+        auto s = std::make_shared<Step>();
+        s->id = id;
+        s->Add(MakeShape(id, 0, 0));
+        level.Add(s);
+    }
+    std::vector<int> order;
+    for (const auto& s : level.Items()) order.push_back(s->id);
+    EXPECT_EQ(order, (std::vector<int>{3, 1, 2}));
+    EXPECT_THROW(level.Add(level[1]), std::invalid_argument);
+    EXPECT_FALSE(level.RemoveKey(42));
+    EXPECT_TRUE(level.RemoveKey(1));
+    EXPECT_EQ(level.Count(), 2);
+    EXPECT_FALSE(level.ContainsKey(1));
+
+    Step step;
+    auto a = MakeShape(1, 0, 0), b = MakeShape(2, 0, 0), c = MakeShape(3, 0, 0);
+    step.Add(a);
+    step.Add(b);
+    step.Add(c);
+    EXPECT_EQ(step.ToString(), "Step (3)");
+    const int before = gDisposed;
+    EXPECT_TRUE(step.Remove(a));
+    EXPECT_EQ(gDisposed, before); // Remove does not dispose
+    EXPECT_TRUE(step.RemoveAt(0));
+    EXPECT_EQ(gDisposed, before + 1);
+    EXPECT_EQ(step.IndexOf(c), 0);
+    EXPECT_EQ(step.IndexOf(std::make_shared<Step>()), -1);
+    EXPECT_EQ(step.Find([](const Shape& s) { return s.id == 3; }), c);
+    EXPECT_THROW(step.ForEach([&](Shape&) { step.Add(MakeShape(9, 0, 0)); }), std::logic_error);
+    step.Clear();
+    EXPECT_EQ(step.Count(), 0);
+    EXPECT_THROW(step[0], std::out_of_range);
+}
+
+TEST(EntityXmlTest, AttributeNameTables) {
+    EXPECT_EQ(ShapeNames().Count(), 6);
+    EXPECT_EQ(ShapeNames().GetName(3), "IsHole");
+    EXPECT_EQ(ShapeNames().GetIndex("ISHOLE"), 3);
+    EXPECT_EQ(ShapeNames().GetIndex("nope"), -1);
+    Shape s;
+    Game::Shapes::Engine::Serialization::StringBuffer buffer("9");
+    EXPECT_TRUE(s.SetAttribute("iD", &buffer));
+    EXPECT_EQ(s.id, 9);
+    EXPECT_FALSE(s.SetAttribute("iD", nullptr));
+}
+
+} // namespace
