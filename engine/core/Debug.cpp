@@ -37,19 +37,22 @@ const char* LogTypeName(LogType type) {
     return "Log";
 }
 
-Event<const std::string&, const std::string&, LogType>& Debug::logMessageReceived() {
+namespace {
+// Only reached under LogMutex().
+Event<const std::string&, const std::string&, LogType>& Subscribers() {
     static Event<const std::string&, const std::string&, LogType> event;
     return event;
 }
+} // namespace
 
 EventToken Debug::Subscribe(std::function<void(const std::string&, const std::string&, LogType)> handler) {
     std::lock_guard lock(LogMutex());
-    return logMessageReceived().Add(std::move(handler));
+    return Subscribers().Add(std::move(handler));
 }
 
 void Debug::Unsubscribe(EventToken token) {
     std::lock_guard lock(LogMutex());
-    logMessageReceived().Remove(token);
+    Subscribers().Remove(token);
 }
 
 void Debug::SetEchoLevel(LogType minimum) { g_echoLevel = Severity(minimum); }
@@ -65,7 +68,7 @@ void Debug::Write(LogType type, std::string_view message, std::string_view stack
         else
             std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), text.c_str());
     }
-    logMessageReceived().Raise(text, std::string(stackTrace), type);
+    Subscribers().Raise(text, std::string(stackTrace), type);
 }
 
 void Debug::Log(std::string_view message, const Object* context) { Write(LogType::Log, message, {}, context); }

@@ -34,9 +34,8 @@ public:
     static void LogErrorFormat(std::string_view pattern, const Args&... args) { LogError(Format(pattern, args...)); }
 
     // Every message as (text, stack trace - possibly empty -, type). Thread-safe to log from
-    // any thread; subscribers run on the logging thread.
-    static Event<const std::string&, const std::string&, LogType>& logMessageReceived();
-    // Same subscription, safe while other threads log.
+    // any thread and to subscribe or unsubscribe while others log; handlers run on the logging
+    // thread, one message at a time.
     static EventToken Subscribe(std::function<void(const std::string&, const std::string&, LogType)> handler);
     static void Unsubscribe(EventToken token);
 

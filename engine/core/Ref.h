@@ -67,12 +67,16 @@ private:
 };
 
 // `Ref<T>` holds a T weakly. `get()` is null when never set or when the target was destroyed.
+// A `const T*` goes into a `Ref<const T>`; the handle cannot be deleted (the engine owns it).
 template <class T>
 class Ref : public RefBase {
+    // A second conversion to an object pointer makes `delete ref;` ill-formed; never defined.
+    struct NotDeletable {};
+
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(const T* object) : RefBase(ToObject(object)) {}
+    Ref(T* object) : RefBase(ToObject(object)) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) : RefBase(static_cast<const RefBase&>(o)) {}
 
@@ -80,6 +84,8 @@ public:
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     operator T*() const { return get(); }
+    template <class U = void>
+    operator NotDeletable*() const = delete;
     explicit operator bool() const { return object() != nullptr; }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }

@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <strings.h>
 #include <deque>
+#include <filesystem>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -179,29 +182,78 @@ bool HasHeader(const HttpRequest& r, const char* name) {
     return false;
 }
 
-void WorkerPool::Perform(const Job& job) {
-    const HttpRequest& request = job.op->request();
-    HttpOperation::Outcome outcome;
-    Transfer transfer;
-    transfer.job = &job;
+// Owners of the curl handles, so that nothing leaks when a step throws or returns early.
+struct EasyCleanup {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
 
-    std::filesystem::path partPath;
-    if (!request.downloadPath.empty()) {
-        partPath = request.downloadPath;
-        partPath += ".part";
-        std::error_code ec;
-        std::filesystem::create_directories(request.downloadPath.parent_path(), ec);
-        transfer.file = std::fopen(partPath.c_str(), "wb");
-        if (!transfer.file) {
-            outcome.error = "cannot open " + partPath.string() + " for writing";
-            PostIfAlive(job.alive, [op = job.op, outcome] { op->Finish(outcome); });
-            return;
+struct SlistFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+class HeaderList {
+public:
+    // False when curl could not grow the list (it keeps the old one then).
+    bool Append(const std::string& line) {
+        curl_slist* grown = curl_slist_append(list_.get(), line.c_str());
+        if (!grown) return false;
+        (void)list_.release();
+        list_.reset(grown);
+        return true;
+    }
+    curl_slist* get() const { return list_.get(); }
+
+private:
+    std::unique_ptr<curl_slist, SlistFree> list_;
+};
+
+// The download's ".part" file: closed on every path, removed unless it was moved into place.
+class PartFile {
+public:
+    PartFile() = default;
+    PartFile(const PartFile&) = delete;
+    PartFile& operator=(const PartFile&) = delete;
+    ~PartFile() {
+        if (file_) std::fclose(file_);
+        if (!path_.empty() && !kept_) {
+            std::error_code ec;
+            std::filesystem::remove(path_, ec);
         }
     }
 
-    CURL* curl = curl_easy_init();
-    curl_slist* headers = nullptr;
-    char errorText[CURL_ERROR_SIZE] = {};
+    bool Open(const std::filesystem::path& target) {
+        path_ = target;
+        path_ += ".part";
+        std::error_code ec;
+        std::filesystem::create_directories(target.parent_path(), ec);
+        file_ = std::fopen(path_.c_str(), "wb");
+        return file_ != nullptr;
+    }
+    // True when every byte reached the disk.
+    bool Close() {
+        std::FILE* file = std::exchange(file_, nullptr);
+        return !file || std::fclose(file) == 0;
+    }
+    // Moves the finished file over `target`; the error text when that fails.
+    std::string MoveTo(const std::filesystem::path& target) {
+        std::error_code ec;
+        std::filesystem::rename(path_, target, ec);
+        if (ec) return "cannot replace " + target.string() + ": " + ec.message();
+        kept_ = true;
+        return {};
+    }
+    std::FILE* file() const { return file_; }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    std::FILE* file_ = nullptr;
+    bool kept_ = false;
+};
+
+// Transport, redirects, TLS and callbacks; the same for every request.
+void SetCommonOptions(CURL* curl, const HttpRequest& request, Transfer& transfer, char* errorText) {
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -220,29 +272,29 @@ void WorkerPool::Perform(const Job& job) {
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+}
 
-    for (const auto& [name, value] : request.headers) headers = curl_slist_append(headers, (name + ": " + value).c_str());
+// The request's headers and, for a POST, its body. False when the header list could not be built.
+bool SetMethodAndHeaders(CURL* curl, const HttpRequest& request, HeaderList& headers) {
+    for (const auto& [name, value] : request.headers)
+        if (!headers.Append(name + ": " + value)) return false;
     if (request.method == HttpRequest::Method::Post) {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-        if (!HasHeader(request, "Content-Type"))
-            headers = curl_slist_append(headers, "Content-Type: application/octet-stream");
-        headers = curl_slist_append(headers, "Expect:"); // no 100-continue round trip
+        if (!HasHeader(request, "Content-Type") && !headers.Append("Content-Type: application/octet-stream"))
+            return false;
+        if (!headers.Append("Expect:")) return false; // no 100-continue round trip
     }
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+    return true;
+}
 
-    const CURLcode code = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-
-    bool fileOk = true;
-    if (transfer.file) fileOk = std::fclose(transfer.file) == 0;
-
+// What the finished transfer means for the caller.
+HttpOperation::Outcome Classify(const Job& job, CURLcode code, long status, const char* errorText, bool fileOk,
+                                const PartFile& part) {
+    HttpOperation::Outcome outcome;
     outcome.responseCode = status;
-    outcome.downloadedBytes = transfer.received;
     if (code != CURLE_OK) {
         outcome.result = HttpResult::ConnectionError;
         outcome.error = job.op->abortRequested() ? std::string("aborted")
@@ -253,26 +305,66 @@ void WorkerPool::Perform(const Job& job) {
         outcome.error = "HTTP " + std::to_string(status);
     } else if (!fileOk) {
         outcome.result = HttpResult::ConnectionError;
-        outcome.error = "cannot write " + partPath.string();
+        outcome.error = "cannot write " + part.path().string();
     } else {
         outcome.result = HttpResult::Success;
     }
-    outcome.body = std::move(transfer.body);
+    return outcome;
+}
 
-    if (!partPath.empty()) {
-        std::error_code ec;
-        if (outcome.result == HttpResult::Success) {
-            std::filesystem::rename(partPath, request.downloadPath, ec);
-            if (ec) {
-                outcome.result = HttpResult::ConnectionError;
-                outcome.error = "cannot replace " + request.downloadPath.string() + ": " + ec.message();
-                std::filesystem::remove(partPath, ec);
-            }
-        } else {
-            std::filesystem::remove(partPath, ec);
+HttpOperation::Outcome Failed(std::string error) {
+    HttpOperation::Outcome outcome;
+    outcome.result = HttpResult::ConnectionError;
+    outcome.error = std::move(error);
+    return outcome;
+}
+
+void Deliver(const Job& job, HttpOperation::Outcome outcome) {
+    PostIfAlive(job.alive, [op = job.op, outcome = std::move(outcome)]() mutable { op->Finish(std::move(outcome)); });
+}
+
+HttpOperation::Outcome Transmit(const Job& job) {
+    const HttpRequest& request = job.op->request();
+    Transfer transfer;
+    transfer.job = &job;
+
+    PartFile part;
+    if (!request.downloadPath.empty()) {
+        if (!part.Open(request.downloadPath)) return Failed("cannot open " + part.path().string() + " for writing");
+        transfer.file = part.file();
+    }
+
+    EasyHandle curl(curl_easy_init());
+    if (!curl) return Failed("cannot start a transfer: curl_easy_init failed");
+    char errorText[CURL_ERROR_SIZE] = {};
+    SetCommonOptions(curl.get(), request, transfer, errorText);
+    HeaderList headers;
+    if (!SetMethodAndHeaders(curl.get(), request, headers)) return Failed("cannot build the request headers");
+
+    const CURLcode code = curl_easy_perform(curl.get());
+    long status = 0;
+    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+    const bool fileOk = part.Close();
+
+    HttpOperation::Outcome outcome = Classify(job, code, status, errorText, fileOk, part);
+    outcome.downloadedBytes = transfer.received;
+    outcome.body = std::move(transfer.body);
+    if (outcome.result == HttpResult::Success && !part.path().empty()) {
+        if (std::string error = part.MoveTo(request.downloadPath); !error.empty()) {
+            outcome.result = HttpResult::ConnectionError;
+            outcome.error = std::move(error);
         }
     }
-    PostIfAlive(job.alive, [op = job.op, outcome = std::move(outcome)]() mutable { op->Finish(std::move(outcome)); });
+    return outcome;
+}
+
+void WorkerPool::Perform(const Job& job) {
+    // A worker thread must not end on an exception: the request fails with it instead.
+    try {
+        Deliver(job, Transmit(job));
+    } catch (const std::exception& e) {
+        Deliver(job, Failed(std::string("request failed: ") + e.what()));
+    }
 }
 
 NetScope* ScopeOfCurrentRuntime() {
@@ -295,11 +387,11 @@ std::shared_ptr<HttpOperation> HttpClient::Send(HttpRequest request) {
     Alive alive = scope ? scope->alive : DetachedAlive();
     if (scope) scope->Track(op);
 
-    if (std::string refused = UrlPolicy::Check(op->request().url); !refused.empty()) {
-        Debug::LogWarning("HTTP request refused: " + refused);
+    if (Status allowed = UrlPolicy::Check(op->request().url); !allowed) {
+        Debug::LogWarning("HTTP request refused: " + allowed.error());
         HttpOperation::Outcome outcome;
         outcome.result = HttpResult::ConnectionError;
-        outcome.error = "refused: " + refused;
+        outcome.error = "refused: " + allowed.error();
         PostIfAlive(alive, [op, outcome] { op->Finish(outcome); });
         return op;
     }

@@ -47,22 +47,22 @@ bool UrlPolicy::IsLoopbackHost(std::string_view host) {
     return parts == 4;
 }
 
-std::string UrlPolicy::Check(std::string_view url) {
+Status UrlPolicy::Check(std::string_view url) {
     for (unsigned char c : url)
-        if (c < 0x20 || c == 0x7f || c == ' ') return "address contains a control character or blank";
+        if (c < 0x20 || c == 0x7f || c == ' ') return Status::Error("address contains a control character or blank");
     const size_t colon = url.find("://");
-    if (colon == std::string_view::npos) return "address has no scheme";
+    if (colon == std::string_view::npos) return Status::Error("address has no scheme");
     const std::string scheme = Lower(url.substr(0, colon));
     const std::string_view rest = url.substr(colon + 3);
-    if (scheme == "https") return HostOf(rest).empty() ? "address has no host" : "";
-    if (scheme == "file") return "";
+    if (scheme == "https") return HostOf(rest).empty() ? Status::Error("address has no host") : Status::Ok();
+    if (scheme == "file") return Status::Ok();
     if (scheme == "http") {
         const std::string host = HostOf(rest);
-        if (host.empty()) return "address has no host";
-        if (IsLoopbackHost(host) || gAllowPlainHttp.load()) return "";
-        return "plain http is allowed only to a loopback address";
+        if (host.empty()) return Status::Error("address has no host");
+        if (IsLoopbackHost(host) || gAllowPlainHttp.load()) return Status::Ok();
+        return Status::Error("plain http is allowed only to a loopback address");
     }
-    return "scheme not allowed: " + scheme;
+    return Status::Error("scheme not allowed: " + scheme);
 }
 
 void UrlPolicy::SetAllowPlainHttp(bool allow) { gAllowPlainHttp.store(allow); }

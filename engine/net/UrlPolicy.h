@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Status.h"
+
 namespace engine {
 
 class UrlPolicy {
 public:
-    // "" when `url` may be requested, else the reason it is refused.
-    static std::string Check(std::string_view url);
+    // Ok when `url` may be requested, else a failure with the reason it is refused.
+    static Status Check(std::string_view url);
     static bool IsLoopbackHost(std::string_view host);
     static void SetAllowPlainHttp(bool allow);
     static bool allowPlainHttp();

@@ -50,7 +50,7 @@ void VelmoAnalytics::OnEnable() {
     if (enableAnalytics && !_logToken) {
         _logVersion = UserPreferences::Instance()->lastAppVersion();
         _logDeviceModel = engine::SystemInfo::deviceModel();
-        _logToken = engine::Debug::logMessageReceived().Add(
+        _logToken = engine::Debug::Subscribe(
             [this](const std::string& text, const std::string& stack, engine::LogType type) { OnLogMessage(text, stack, type); });
     }
     _upload = StartCoroutine(UploadRoutine());
@@ -58,7 +58,7 @@ void VelmoAnalytics::OnEnable() {
 
 void VelmoAnalytics::OnDisable() {
     if (_logToken) {
-        engine::Debug::logMessageReceived().Remove(*_logToken);
+        engine::Debug::Unsubscribe(*_logToken);
         _logToken.reset();
     }
     StopCoroutine(_upload);

@@ -93,15 +93,12 @@ TEST_F(UploadTest, BatchBodyCarriesTheDeviceAndSession) {
     auto l = Start();
     engine::SystemInfo::info().deviceUniqueIdentifier = "device-1";
     Queue(*l, 1);
-    std::string body;
-    // Read what was sent through the server's file: every record is there; the batch fields
-    // are checked on the client's request via the log line.
-    engine::test::LogRecorder log;
     l->StepSeconds(10);
     ASSERT_TRUE(l->SettleRequests());
-    for (const auto& e : log.entries())
-        if (e.text.find("\t *** SendDataRequest: ") == 0) body = e.text.substr(23);
-    auto json = nlohmann::json::parse(body);
+    // The batch fields as the server received them.
+    const auto batches = events->Batches();
+    ASSERT_EQ(batches.size(), 1u);
+    const auto& json = batches[0];
     EXPECT_EQ(json["jsonrpc"], "2.0");
     EXPECT_FALSE(json.contains("method"));
     EXPECT_EQ(json["params"]["deviceid"], "device-1");

@@ -13,6 +13,7 @@ EndpointReply EventsEndpoint::Handle(const std::string& body) {
     if (params == request.end() || !params->is_object()) return RpcError(400, id, -32602, "params missing");
     const auto events = params->find("events");
     if (events == params->end() || !events->is_array()) return RpcError(400, id, -32602, "params.events missing");
+    const std::size_t count = events->size();
     {
         std::lock_guard lock(mutex_);
         std::ofstream out(file_, std::ios::app | std::ios::binary);
@@ -20,9 +21,15 @@ EndpointReply EventsEndpoint::Handle(const std::string& body) {
         for (const auto& record : *events) out << record.dump() << '\n';
         out.flush();
         if (!out) return RpcError(500, id, -32603, "cannot store events");
+        batches_.push_back(std::move(request));
     }
-    nlohmann::json reply = {{"jsonrpc", "2.0"}, {"id", id}, {"result", {std::to_string(events->size())}}};
+    nlohmann::json reply = {{"jsonrpc", "2.0"}, {"id", id}, {"result", {std::to_string(count)}}};
     return {200, reply.dump()};
+}
+
+std::vector<nlohmann::json> EventsEndpoint::Batches() const {
+    std::lock_guard lock(mutex_);
+    return batches_;
 }
 
 std::vector<nlohmann::json> EventsEndpoint::Received() const {

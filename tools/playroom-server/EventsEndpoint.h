@@ -19,10 +19,13 @@ public:
     // Every record accepted so far, in arrival order (also those of earlier runs in the file).
     std::vector<nlohmann::json> Received() const;
     const std::filesystem::path& file() const { return file_; }
+    // Every batch request this endpoint accepted, as sent (envelope and records), in arrival order.
+    std::vector<nlohmann::json> Batches() const;
 
 private:
     std::filesystem::path file_;
     mutable std::mutex mutex_;
+    std::vector<nlohmann::json> batches_;
 };
 
 } // namespace playroom_server

@@ -278,10 +278,10 @@ TEST(UrlPolicyTest, HttpsAlwaysPlainHttpOnlyToLoopback) {
         {"no scheme", false},
         {"https://example.com/a\nb", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(UrlPolicy::Check(c.url).empty(), c.allowed) << c.url;
+    for (const auto& c : cases) EXPECT_EQ(UrlPolicy::Check(c.url).ok(), c.allowed) << c.url;
 
     UrlPolicy::SetAllowPlainHttp(true);
-    EXPECT_EQ(UrlPolicy::Check("http://example.com/x"), "");
+    EXPECT_EQ(UrlPolicy::Check("http://example.com/x").error(), "");
     UrlPolicy::SetAllowPlainHttp(false);
 }
 
