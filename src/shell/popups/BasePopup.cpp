@@ -5,9 +5,9 @@
 #include "engine/core/MethodTable.h"
 #include "src/appstate/AnalyticsManager.h"
 #include "src/shell/popups/ParentGateNumbers.h"
+#include "src/shell/popups/UIController.h"
 #include "src/shell/sounds/SoundController.h"
 #include "src/shell/tween/TweenUI.h"
-#include "src/shell/popups/UIController.h"
 
 namespace {
 constexpr const char* kPopupTag = "popup";

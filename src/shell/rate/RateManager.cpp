@@ -7,11 +7,11 @@
 #include "src/appstate/ConstantsQ4.h"
 #include "src/appstate/UserPreferences.h"
 #include "src/foundation/Misc.h"
-#include "src/shell/sceneloading/GlobalSceneManager.h"
-#include "src/shell/rate/RateBtn.h"
-#include "src/shell/rate/RatePopup.h"
 #include "src/shell/popups/ShellLinks.h"
 #include "src/shell/popups/UIController.h"
+#include "src/shell/rate/RateBtn.h"
+#include "src/shell/rate/RatePopup.h"
+#include "src/shell/sceneloading/GlobalSceneManager.h"
 
 namespace {
 UserPreferences& User() { return *UserPreferences::Instance(); }

@@ -7,8 +7,8 @@
 #include "src/foundation/Misc.h"
 #include "src/shell/popups/Mail.h"
 #include "src/shell/popups/ParentGateNumbers.h"
-#include "src/shell/rate/RateManager.h"
 #include "src/shell/popups/UIController.h"
+#include "src/shell/rate/RateManager.h"
 
 void RateView::Show() { gameObject()->SetActive(true); }
 void RateView::Hide() { gameObject()->SetActive(false); }

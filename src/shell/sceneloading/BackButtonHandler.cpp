@@ -6,11 +6,11 @@
 #include "engine/core/Input.h"
 #include "engine/core/MethodTable.h"
 #include "src/appstate/ConstantsQ4.h"
-#include "src/shell/sceneloading/CarSceneSwitcher.h"
 #include "src/shell/popups/ExitPopup.h"
-#include "src/shell/sceneloading/GlobalSceneManager.h"
 #include "src/shell/popups/PrivacyPolicyAlert.h"
 #include "src/shell/popups/UIController.h"
+#include "src/shell/sceneloading/CarSceneSwitcher.h"
+#include "src/shell/sceneloading/GlobalSceneManager.h"
 
 void BackButtonHandler::Awake() {
     instance = this;

@@ -7,14 +7,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
-#include "src/shell/sceneloading/BackButtonHandler.h"
 #include "src/shell/popups/BasePopup.h"
-#include "src/shell/sceneloading/CarSceneSwitcher.h"
 #include "src/shell/popups/ExitPopup.h"
-#include "src/shell/sceneloading/GlobalSceneManager.h"
 #include "src/shell/popups/PrivacyPolicyAlert.h"
-#include "src/shell/tween/TweenUI.h"
 #include "src/shell/popups/UIController.h"
+#include "src/shell/sceneloading/BackButtonHandler.h"
+#include "src/shell/sceneloading/CarSceneSwitcher.h"
+#include "src/shell/sceneloading/GlobalSceneManager.h"
+#include "src/shell/tween/TweenUI.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

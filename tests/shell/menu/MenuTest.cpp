@@ -20,10 +20,10 @@
 #include "src/shell/menu/AssetMaster.h"
 #include "src/shell/menu/DownloadPopup.h"
 #include "src/shell/menu/GamePlatform.h"
-#include "src/shell/sceneloading/GlobalSceneManager.h"
 #include "src/shell/menu/MenuSwipe.h"
-#include "src/shell/tween/TweenUI.h"
 #include "src/shell/popups/UIController.h"
+#include "src/shell/sceneloading/GlobalSceneManager.h"
+#include "src/shell/tween/TweenUI.h"
 #include "tests/support/EngineTest.h"
 #include "tools/playroom-server/PlayroomServer.h"
 

@@ -10,8 +10,8 @@
 #include "src/shell/popups/BasePopup.h"
 #include "src/shell/popups/ErrorTerm.h"
 #include "src/shell/popups/ParentGateNumbers.h"
-#include "src/shell/tween/TweenUI.h"
 #include "src/shell/popups/UIController.h"
+#include "src/shell/tween/TweenUI.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

@@ -12,13 +12,13 @@
 #include "src/appstate/AppSettings.h"
 #include "src/appstate/UserPreferences.h"
 #include "src/foundation/Prefs.h"
-#include "src/shell/sceneloading/GlobalSceneManager.h"
 #include "src/shell/popups/ParentGateNumbers.h"
+#include "src/shell/popups/UIController.h"
 #include "src/shell/rate/RateBtn.h"
 #include "src/shell/rate/RateManager.h"
 #include "src/shell/rate/RatePopup.h"
+#include "src/shell/sceneloading/GlobalSceneManager.h"
 #include "src/shell/tween/TweenUI.h"
-#include "src/shell/popups/UIController.h"
 #include "tests/support/HeadlessRuntime.h"
 
 namespace {

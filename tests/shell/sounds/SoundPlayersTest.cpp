@@ -5,10 +5,10 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "src/shell/sceneloading/ProcessingScreen.h"
 #include "src/shell/sounds/MusicPlayer.h"
 #include "src/shell/sounds/ParticlesSound.h"
 #include "src/shell/sounds/PlaySound.h"
-#include "src/shell/sceneloading/ProcessingScreen.h"
 #include "src/shell/sounds/Sound.h"
 #include "src/shell/sounds/SoundController.h"
 #include "src/shell/sounds/SoundsPlayer.h"
