@@ -1,0 +1,255 @@
+#include "tests/fuzz/framework/FrameworkFuzzTargets.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "src/framework/serialization/InvariantText.h"
+#include "src/framework/serialization/ReaderWriter.h"
+#include "src/framework/serialization/StringBuffer.h"
+#include "src/framework/storage/BlockCollections.h"
+#include "src/framework/storage/DataBlock.h"
+#include "src/framework/storage/EntityCollections.h"
+#include "src/framework/storage/XmlSerializer.h"
+
+namespace {
+
+using namespace Game::Shapes::Engine;
+namespace Ser = Game::Shapes::Engine::Serialization;
+
+void Check(bool condition, const char* what) {
+    if (!condition) throw FrameworkFuzzFinding(what);
+}
+
+bool SameFloat(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+
+// ---- records shared by the block and XML targets ----
+
+struct Counter : Storage::DataBlock {
+    std::string id = "null";
+    int value = 0;
+    ::DateTime when;
+    std::string Id() const { return id; }
+    void SetId(std::string v) { id = std::move(v); }
+    bool operator<(const Counter& o) const { return id < o.id; }
+    void WriteData(Storage::BlockWriter& w) override {
+        w.Write(id);
+        w.Write(value);
+        w.Write(when);
+    }
+    void ReadData(Storage::BlockReader& r) override {
+        r.TryRead(id);
+        r.TryRead(value);
+        r.TryRead(when);
+    }
+};
+
+class Counters : public Storage::Collections::SortedList<std::string, Counter> {
+public:
+    explicit Counters(bool flat) : SortedList(flat) {}
+    std::string GetUniqueItemId() override { return UniqueStringId(*this, "item{0:00}", GetInvalidItemId()); }
+    std::string GetInvalidItemId() const override { return "null"; }
+};
+
+enum class PieceAttribute { Id, Kind, Position, Name, Scale };
+enum class PieceKind { Circle, Square, Star };
+
+} // namespace
+
+template <>
+struct Game::Shapes::Engine::Common::EnumInfo<PieceAttribute> {
+    static constexpr EnumMember<PieceAttribute> members[] = {{"Id", PieceAttribute::Id},
+                                                             {"Kind", PieceAttribute::Kind},
+                                                             {"Position", PieceAttribute::Position},
+                                                             {"Name", PieceAttribute::Name},
+                                                             {"Scale", PieceAttribute::Scale}};
+};
+template <>
+struct Game::Shapes::Engine::Common::EnumInfo<PieceKind> {
+    static constexpr EnumMember<PieceKind> members[] = {
+        {"Circle", PieceKind::Circle}, {"Square", PieceKind::Square}, {"Star", PieceKind::Star}};
+};
+
+namespace {
+
+const StorageEx::AttributeNames& PieceNames() {
+    static const StorageEx::AttributeNames names = StorageEx::AttributeNames::FromEnum<PieceAttribute>();
+    return names;
+}
+
+class Piece : public StorageEx::Entity, public Common::IOwnerId<int> {
+public:
+    Piece() : Entity(&PieceNames()) {}
+    int id = 0;
+    PieceKind kind = PieceKind::Circle;
+    float x = 0, y = 0;
+    std::string name;
+    double scale = 1;
+    std::string GetTypeName() const override { return "Piece"; }
+    int Id() const override { return id; }
+    void SetId(int v) override { id = v; }
+    bool GetAttribute(int i, Ser::IWriter& w) override {
+        switch (static_cast<PieceAttribute>(i)) {
+        case PieceAttribute::Id: return w.Write(id);
+        case PieceAttribute::Kind: return w.Write(Common::EnumName(kind));
+        case PieceAttribute::Position: return w.Write(x) && w.Write(y);
+        case PieceAttribute::Name: return w.Write(name);
+        case PieceAttribute::Scale: return w.Write(scale);
+        }
+        return false;
+    }
+    bool SetAttribute(int i, Ser::IReader& r) override {
+        switch (static_cast<PieceAttribute>(i)) {
+        case PieceAttribute::Id: return r.Read(id);
+        case PieceAttribute::Kind: return Ser::Reader::TryReadEnum(r, kind);
+        case PieceAttribute::Position: return r.Read(x) && r.Read(y);
+        case PieceAttribute::Name:
+            // Token text keeps no empty or separator-bearing token apart; store the joined form.
+            name = Ser::Reader::ReadAllStrings(r, ';');
+            return true;
+        case PieceAttribute::Scale: return r.Read(scale);
+        }
+        return false;
+    }
+};
+
+class Group : public StorageEx::Collections::List<Piece>, public Common::IOwnerId<int> {
+public:
+    Group() : List("Group") {}
+    int id = 0;
+    int Id() const override { return id; }
+    void SetId(int v) override { id = v; }
+    StorageEx::EntityPtr Allocate(std::string_view type) override {
+        return StorageEx::SameNameIgnoringCase(type, "Piece") ? std::make_shared<Piece>() : nullptr;
+    }
+};
+
+class Board : public StorageEx::Collections::Dictionary<int, Group> {
+public:
+    Board() : Dictionary("Board") {}
+    int next = 0;
+    StorageEx::EntityPtr Allocate(std::string_view type) override {
+        if (!StorageEx::SameNameIgnoringCase(type, "Group")) return nullptr;
+        auto g = std::make_shared<Group>();
+        g->id = next++; // unique keys, so the documents read are the documents written
+        return g;
+    }
+};
+
+struct QuietLog {
+    QuietLog() { engine::Debug::SetEcho(false); }
+};
+
+} // namespace
+
+void FuzzTokenText(const std::uint8_t* data, std::size_t size) {
+    static QuietLog quiet;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    Ser::StringBuffer buffer(text);
+    for (int i = 0; i < buffer.Size(); ++i) Check(!buffer.Item(i).empty(), "parse gave an empty token");
+
+    // Every value that reads writes a token that reads back to the same value.
+    for (int i = 0; i < buffer.Size(); ++i) {
+        const std::string token = buffer.Item(i);
+        Ser::StringBuffer one;
+        one.AddLast(token);
+        double d = 0;
+        if (one.Read(d)) {
+            Ser::StringBuffer w;
+            w.Write(d);
+            double back = 0;
+            Check(Ser::StringBuffer(w.ToString()).Read(back), "written double does not read");
+            Check(Ser::FormatDouble(back) == Ser::FormatDouble(d), "double text is not stable");
+        }
+        float f = 0;
+        one.Clear();
+        one.AddLast(token);
+        if (one.Read(f)) {
+            float back = 0;
+            Check(Ser::StringBuffer(Ser::FormatFloat(f)).Read(back), "written float does not read");
+            Check(SameFloat(back, f) || Ser::FormatFloat(back) == Ser::FormatFloat(f), "float text is not stable");
+        }
+        std::int64_t l = 0;
+        one.Clear();
+        one.AddLast(token);
+        if (one.Read(l)) {
+            std::int64_t back = 0;
+            Check(Ser::StringBuffer(Ser::FormatInteger(l)).Read(back) && back == l, "integer does not round-trip");
+        }
+        ::DateTime date;
+        one.Clear();
+        one.AddLast(token);
+        if (one.Read(date)) {
+            ::DateTime back;
+            Check(Ser::ParseTokenDate(Ser::FormatTokenDate(date), back), "written date does not read");
+            Check(Ser::FormatTokenDate(back) == Ser::FormatTokenDate(date), "date text is not stable");
+        }
+    }
+    // Typed reads in turn until the end: never past it.
+    Ser::StringBuffer typed(text);
+    for (int guard = 0; guard < typed.Size() + 2; ++guard) {
+        bool b;
+        char16_t c;
+        std::uint8_t u8;
+        std::string s;
+        typed.Read(b);
+        typed.Read(c);
+        typed.Read(u8);
+        typed.Read(s);
+    }
+    Check(typed.Position() == typed.Size(), "read position left the buffer");
+    std::vector<std::int32_t> ints;
+    Ser::StringBuffer again(text);
+    Ser::Reader::Read(&again, &ints);
+}
+
+void FuzzTextBlock(const std::uint8_t* data, std::size_t size) {
+    static QuietLog quiet;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    for (bool flat : {false, true}) {
+        Counters first(flat);
+        first.SetData(text);
+        const std::string written = first.GetData();
+        Counters second(flat);
+        second.SetData(written);
+        Check(second.GetData() == written, "block list text is not stable");
+    }
+    // Field readers over every line.
+    Storage::TextReader lines{text};
+    Storage::BlockReader reader(&lines, '\t');
+    int blocks = 0;
+    while (reader.ReadBlock() && ++blocks < 10000) {
+        while (!reader.Eob()) {
+            ::DateTime date;
+            if (reader.TryRead(date)) {
+                ::DateTime back;
+                Check(Storage::ParseBlockDate(Storage::FormatBlockDate(date), back) && back == date,
+                      "block date does not round-trip");
+            }
+            std::vector<int> list;
+            reader.TryRead(list);
+            engine::Vector3 v;
+            reader.TryRead(v);
+            bool b;
+            reader.TryRead(b);
+        }
+    }
+}
+
+void FuzzXmlStorage(const std::uint8_t* data, std::size_t size) {
+    static QuietLog quiet;
+    IO::MemoryStream input(std::string(reinterpret_cast<const char*>(data), size), false);
+    Board board;
+    if (!StorageEx::Serialization::XmlSerializer::Deserialize(&input, nullptr, &board)) return;
+    IO::MemoryStream first;
+    if (!StorageEx::Serialization::XmlSerializer::Serialize(&first, nullptr, &board)) return; // e.g. nothing to write
+    Board again;
+    IO::MemoryStream reread(first.data(), false);
+    Check(StorageEx::Serialization::XmlSerializer::Deserialize(&reread, nullptr, &again), "own document does not read");
+    IO::MemoryStream second;
+    Check(StorageEx::Serialization::XmlSerializer::Serialize(&second, nullptr, &again), "own document does not write");
+    Check(second.data() == first.data(), "XML storage output is not stable");
+}
