@@ -18,6 +18,7 @@
 #include "engine/content/Sha256.h"
 #include "engine/render/ImageCodec.h"
 #include "tools/playroom-content-gen/Artwork.h"
+#include "tools/playroom-content-gen/CarsArt.h"
 #include "tools/playroom-content-gen/GameLabels.h"
 #include "tools/playroom-content-gen/Sounds.h"
 #include "tools/playroom-content-gen/WavEncoder.h"
@@ -116,6 +117,12 @@ BuiltBundle BuildBundle(const GameLabel& game, int variant) {
     archive.Add(bundle.keys[0], Png(GamePreview(game)));
     archive.Add(bundle.keys[1], Png(GameBackground(game)));
     archive.Add(bundle.keys[2], EncodeWav(Jingle(game.jingleRoot, variant)));
+    if (game.name == "cars") {
+        for (const std::string& name : CarsPictures()) {
+            bundle.keys.push_back("cars/" + name);
+            archive.Add(bundle.keys.back(), Png(CarsPicture(name)));
+        }
+    }
     bundle.bytes = archive.Encode();
     return bundle;
 }
