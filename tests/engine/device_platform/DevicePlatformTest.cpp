@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -28,6 +34,46 @@ TEST(LinkOpener, OnlyWebMailAndStoreLinksWithoutControlCharacters) {
                    Case{"https://site.example/a b", false}, Case{"https://site.example/\n", false},
                    Case{"https://site.example/\x7f", false}, Case{"mailto:", false}, Case{":foo", false}, Case{"", false}})
         EXPECT_EQ(engine::LinkOpener::IsOpenable(c.url), c.openable) << c.url;
+}
+
+TEST(LinkOpener, MailLinksOnlyFillInTheMessageAndNoLinkHidesItsDirection) {
+    struct Case {
+        const char* url;
+        bool openable;
+    };
+    for (Case c : {Case{"mailto:help@site.example?subject=Hi&body=Text&cc=a@x.example&bcc=b@x.example&to=c@x.example", true},
+                   Case{"mailto:help@site.example?SUBJECT=Hi", true},
+                   Case{"mailto:help@site.example?attach=/home/user/.ssh/id_rsa", false},
+                   Case{"mailto:help@site.example?subject=Hi&attachment=x", false},
+                   Case{"mailto:help@site.example?att%61ch=x", false},
+                   Case{"mailto:help@site.example?subject=a&&attach=b", false},
+                   Case{"https://site.example/\xE2\x80\xAE" "fdp.exe", false},  // U+202E
+                   Case{"https://site.example/%E2%80%AEfdp.exe", false},
+                   Case{"https://site.example/\xE2\x81\xA6x", false},       // U+2066
+                   Case{"mailto:a\xE2\x80\x8F@site.example", false},         // U+200F
+                   Case{"https://site.example/caf\xC3\xA9", true}})
+        EXPECT_EQ(engine::LinkOpener::IsOpenable(c.url), c.openable) << c.url;
+}
+
+TEST(LinkOpener, TheOpenerGetsOnlyTheStandardStreams) {
+    engine::test::HeadlessRuntime engine;
+    const std::filesystem::path dir = engine.persistentDataPath();
+    const int leaked = ::open((dir / "open-file").c_str(), O_WRONLY | O_CREAT, 0600); // no close-on-exec
+    ASSERT_GE(leaked, 3);
+    std::ofstream(dir / "opener.sh") << "ls /proc/self/fd > '" << (dir / "fds.tmp").string() << "'; mv '"
+                                     << (dir / "fds.tmp").string() << "' '" << (dir / "fds").string() << "'\n";
+    EXPECT_TRUE(engine::DesktopLinkOpener("sh").OpenChecked((dir / "opener.sh").string()));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(dir / "fds") && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ::close(leaked);
+    std::ifstream in(dir / "fds");
+    std::vector<int> fds;
+    for (int fd; in >> fd;) fds.push_back(fd);
+    // 0, 1, 2, and the one ls opens for /proc/self/fd itself.
+    ASSERT_FALSE(fds.empty());
+    for (int fd : fds) EXPECT_TRUE(fd <= 2 || fd == fds.back()) << fd;
+    EXPECT_LE(fds.size(), 4u);
 }
 
 TEST(LinkOpener, RefusedLinksNeverReachTheOpener) {
