@@ -25,6 +25,9 @@ void MenuFrame(benchmark::State& state) {
     options.clock = clock;
     options.echoLog = false;
     engine::Runtime runtime(std::move(options));
+    // The menu page outlives scene loads by design; every run starts from the first one.
+    MenuSwipe::currentId = 0;
+    MenuSwipe::IsFromGames = false;
     engine::SceneManager::CreateScene("Menu");
     engine::GameObject* cam = engine::GameObject::Create("Main Camera");
     cam->tag = "MainCamera";
@@ -57,8 +60,6 @@ void MenuFrame(benchmark::State& state) {
         clock->Advance(1.0f / 60);
         runtime.Step();
     }
-    TweenUI::Engine::ResetForTests();
-    MenuSwipe::ResetStaticsForTests();
 }
 
 } // namespace

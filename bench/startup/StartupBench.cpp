@@ -31,7 +31,6 @@ void StartupToMenu(benchmark::State& state) {
         options.application.temporaryCachePath = home / "cache";
         engine::Runtime runtime(std::move(options));
         engine::InstallRenderModule(runtime, std::make_unique<engine::HeadlessBackend>(1280, 720));
-        engine::Content::ResetForTests();
         playroom::content::RegisterPlayroomContent({data / "builtin", ""});
         engine::SceneManager::CreateScene("Boot");
         engine::SceneManager::LoadScene(0);

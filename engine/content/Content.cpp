@@ -12,6 +12,8 @@
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/ModuleState.h"
+#include "engine/core/Status.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/System.h"
 #include "engine/net/HttpClient.h"
@@ -64,12 +66,11 @@ struct ContentState {
     std::vector<CatalogWaiter> catalogWaiters;
     std::map<std::string, CachedAsset, std::less<>> assets;
     std::vector<std::shared_ptr<DownloadJob>> jobs;
-    Runtime* systemRuntime = nullptr;
+    bool systemAdded = false;
 
-    static ContentState& Get() {
-        static ContentState state;
-        return state;
-    }
+    // The current runtime's: registrations, catalog, cached assets and downloads start empty
+    // with each runtime.
+    static ContentState& Get() { return ModuleState<ContentState>::Get(); }
 
     BundleCache cache() const { return BundleCache(Content::cacheRoot()); }
     // The last catalog the server gave, when none is loaded yet (offline start).
@@ -111,12 +112,11 @@ struct ContentState {
     void FinishJob(const std::shared_ptr<DownloadJob>& job, bool ok, const std::string& error);
     void PollProgress();
     std::vector<BundleInfo> MissingBundles(const RemoteCatalog& catalog, std::string_view label) const;
-    Object* MakeAsset(std::string_view key, std::type_index type, std::string& error);
+    Result<Object*> MakeAsset(std::string_view key, std::type_index type);
     void ForgetInFlight() {
         jobs.clear();
         catalogFetching = false;
         catalogWaiters.clear();
-        systemRuntime = nullptr;
     }
 };
 
@@ -126,23 +126,17 @@ namespace {
 class ContentSystem : public System {
 public:
     void OnAfterUpdate() override { ContentState::Get().PollProgress(); }
-    void OnShutdown() override {
-        auto& s = ContentState::Get();
-        if (s.systemRuntime == Runtime::current()) s.ForgetInFlight();
-    }
+    void OnShutdown() override { ContentState::Get().ForgetInFlight(); }
 };
 
 } // namespace
 
 void ContentState::EnsureSystem() {
+    if (systemAdded) return;
     Runtime* runtime = Runtime::current();
-    if (!runtime || systemRuntime == runtime) return;
+    if (!runtime || runtime->isShutDown()) return;
     if (!runtime->GetSystem<ContentSystem>()) runtime->AddSystem(std::make_unique<ContentSystem>());
-    // A new runtime (tests) starts without the previous one's requests.
-    jobs.clear();
-    catalogFetching = false;
-    catalogWaiters.clear();
-    systemRuntime = runtime;
+    systemAdded = true;
 }
 
 void ContentState::WithCatalog(CatalogWaiter waiter) {
@@ -284,7 +278,7 @@ void ContentState::PollProgress() {
     }
 }
 
-Object* ContentState::MakeAsset(std::string_view key, std::type_index type, std::string& error) {
+Result<Object*> ContentState::MakeAsset(std::string_view key, std::type_index type) {
     auto found = assets.find(key);
     if (found != assets.end() && found->second.object) return found->second.object.object();
 
@@ -292,39 +286,29 @@ Object* ContentState::MakeAsset(std::string_view key, std::type_index type, std:
     auto entry = entries.find(key);
     if (entry != entries.end() && entry->second.factory) {
         made = entry->second.factory();
-        if (!made) error = "the factory of \"" + std::string(key) + "\" made nothing";
+        if (!made) return Status::Error("the factory of \"" + std::string(key) + "\" made nothing");
     } else if (catalog) {
         const BundleInfo* bundle = catalog->BundleOfKey(key);
-        if (!bundle) {
-            error = "no content is registered under \"" + std::string(key) + "\"";
-            return nullptr;
-        }
+        if (!bundle) return Status::Error("no content is registered under \"" + std::string(key) + "\"");
         auto decoder = decoders.find(type);
-        if (decoder == decoders.end()) {
-            error = "no decoder for the asset type of \"" + std::string(key) + "\"";
-            return nullptr;
-        }
+        if (decoder == decoders.end())
+            return Status::Error("no decoder for the asset type of \"" + std::string(key) + "\"");
         try {
             BundleArchive archive = cache().Open(*bundle);
             const auto* bytes = archive.Find(std::string(key));
-            if (!bytes) {
-                error = "bundle \"" + bundle->name + "\" does not hold \"" + std::string(key) + "\"";
-                return nullptr;
-            }
+            if (!bytes)
+                return Status::Error("bundle \"" + bundle->name + "\" does not hold \"" + std::string(key) + "\"");
             made = decoder->second(*bytes, std::string(key));
-            if (!made) error = "\"" + std::string(key) + "\" could not be decoded";
+            if (!made) return Status::Error("\"" + std::string(key) + "\" could not be decoded");
         } catch (const std::exception& e) {
-            error = e.what();
-            return nullptr;
+            return Status::Error(e.what());
         }
     } else {
-        error = "no content is registered under \"" + std::string(key) + "\"";
+        return Status::Error("no content is registered under \"" + std::string(key) + "\"");
     }
-    if (made) {
-        auto& cached = assets[std::string(key)];
-        cached.object.ResetTo(made);
-        cached.references = 0;
-    }
+    auto& cached = assets[std::string(key)];
+    cached.object.ResetTo(made);
+    cached.references = 0;
     return made;
 }
 
@@ -424,9 +408,9 @@ ContentHandle Content::LoadAssetInternal(std::string key, std::type_index type, 
     op->assetKey_ = key;
     auto finish = [op, key, type, isType] {
         auto& s = ContentState::Get();
-        std::string error;
-        Object* asset = s.MakeAsset(key, type, error);
-        if (!asset) return ContentState::Fail(op, error);
+        Result<Object*> made = s.MakeAsset(key, type);
+        if (!made) return ContentState::Fail(op, made.error());
+        Object* asset = *made;
         if (!isType(asset)) return ContentState::Fail(op, "\"" + key + "\" is not of the requested type");
         s.assets[key].references++;
         op->result_.ResetTo(asset);
@@ -459,10 +443,9 @@ Object* Content::LoadAssetNowInternal(std::string_view key, std::type_index type
     if (s.catalog) {
         if (const BundleInfo* bundle = s.catalog->BundleOfKey(key); bundle && !s.cache().IsCached(*bundle)) return nullptr;
     }
-    std::string error;
-    Object* asset = s.MakeAsset(key, type, error);
-    if (!asset) Debug::LogWarning("content: " + std::string(key) + ": " + error);
-    return asset;
+    Result<Object*> made = s.MakeAsset(key, type);
+    if (!made) Debug::LogWarning("content: " + std::string(key) + ": " + made.error());
+    return made.value_or(nullptr);
 }
 
 ContentHandle Content::GetDownloadSizeAsync(std::string label) {
@@ -559,18 +542,6 @@ void Content::Release(const ContentHandle& handle) {
 
 bool Content::ClearDependencyCache(std::string_view bundleName) {
     return BundleCache(cacheRoot()).Clear(bundleName);
-}
-
-void Content::ResetForTests() {
-    auto& s = ContentState::Get();
-    s.settings = {};
-    s.labels.clear();
-    s.entries.clear();
-    s.decoders.clear();
-    s.catalog.reset();
-    s.catalogFromServer = false;
-    s.assets.clear();
-    s.ForgetInFlight();
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 // their keys; other assets are made by registered factories (built in) or decoded from the
 // bytes of a downloaded bundle. Each label is either built in or remote; a remote label's
 // bundles come from the content server into the bundle cache.
+// Registrations, the catalog, cached assets and downloads belong to the current runtime.
 //
 // Every operation returns a handle whose completion runs in the main-thread queue phase of a
 // later frame, never inside the starting call, in start order.
@@ -127,9 +128,6 @@ public:
     static void Release(const ContentHandle& handle);
     // Clears all cached versions of a bundle; false when there was nothing.
     static bool ClearDependencyCache(std::string_view bundleName);
-
-    // Tests: forgets registrations, the catalog, cached assets and settings.
-    static void ResetForTests();
 
 private:
     static void RegisterDecoderInternal(std::type_index type,

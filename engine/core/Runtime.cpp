@@ -13,6 +13,7 @@ namespace engine {
 
 namespace {
 std::atomic<Runtime*> g_current{nullptr};
+std::atomic<std::uint64_t> g_serial{0};
 }
 
 Runtime::Impl& Rt() {
@@ -52,6 +53,7 @@ Runtime::Runtime(RuntimeOptions options) {
         std::abort();
     }
     impl_ = std::make_unique<Impl>(*this, std::move(options));
+    impl_->serial = ++g_serial;
     g_current.store(this, std::memory_order_release);
     Debug::SetEcho(impl_->options.echoLog);
     std::uint32_t seed = impl_->options.randomSeed;
@@ -66,8 +68,12 @@ Runtime::Runtime(RuntimeOptions options) {
 Runtime::~Runtime() {
     Shutdown();
     impl_->DestroyEverything(); // whatever was made after the shutdown
-    impl_->systems.clear();
+    // Systems go in the order they were added; one that looks another up meanwhile finds none.
+    impl_->systemsGone = true;
     impl_->orderedSystems.clear();
+    for (auto& system : impl_->systems) system.reset();
+    impl_->systems.clear();
+    impl_->retiredSystems.clear();
     g_current.store(nullptr, std::memory_order_release);
 }
 
@@ -77,6 +83,7 @@ void Runtime::Step() {
 }
 
 void Runtime::AddSystemInternal(std::unique_ptr<System> system) {
+    if (impl_->systemsGone) return; // the runtime is being destroyed: the system goes at once
     impl_->systems.push_back(std::move(system));
     impl_->SortSystems();
 }
@@ -92,6 +99,8 @@ void Runtime::RemoveSystem(System* system) {
 }
 
 std::vector<System*> Runtime::systems() const { return impl_->orderedSystems; }
+bool Runtime::acceptsSystems() const { return !impl_->systemsGone; }
+std::uint64_t Runtime::serial() const { return impl_->serial; }
 MainThreadQueue& Runtime::mainThreadQueue() { return impl_->queue; }
 Clock& Runtime::clock() { return *impl_->clock; }
 bool Runtime::quitRequested() const { return impl_->quitRequested; }

@@ -44,10 +44,12 @@ public:
     // Runs one frame (ENGINE phases 1..16, see System.h).
     void Step();
 
-    // Registers a module. Systems are run by order() then registration order.
+    // Registers a module. Systems are run by order() then registration order. Null (and the
+    // system dropped) once the runtime takes its systems down.
     template <class T>
     T* AddSystem(std::unique_ptr<T> system) {
         static_assert(std::is_base_of_v<System, T>);
+        if (!acceptsSystems()) return nullptr;
         T* raw = system.get();
         AddSystemInternal(std::unique_ptr<System>(std::move(system)));
         return raw;
@@ -60,6 +62,10 @@ public:
         return nullptr;
     }
     std::vector<System*> systems() const;
+    // False once the runtime takes its systems down (the end of its destructor).
+    bool acceptsSystems() const;
+    // A number of this runtime's own, never given to another runtime of the process.
+    std::uint64_t serial() const;
 
     MainThreadQueue& mainThreadQueue();
     Clock& clock();

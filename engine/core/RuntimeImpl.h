@@ -130,6 +130,8 @@ struct Runtime::Impl {
         --systemDepth;
     }
     std::vector<const System*> retiredIds;
+    bool systemsGone = false;
+    std::uint64_t serial = 0;
     std::vector<std::size_t> dueInvokes; // scratch
 
     // Time.

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/core/ModuleState.h"
+
 namespace engine {
 namespace {
 
@@ -17,10 +19,11 @@ std::array<std::string, LayerMask::kLayerCount> DefaultNames() {
     return names;
 }
 
-std::array<std::string, LayerMask::kLayerCount>& Names() {
-    static std::array<std::string, LayerMask::kLayerCount> names = DefaultNames();
-    return names;
-}
+struct LayerNames {
+    std::array<std::string, LayerMask::kLayerCount> names = DefaultNames();
+};
+
+std::array<std::string, LayerMask::kLayerCount>& Names() { return ModuleState<LayerNames>::Get().names; }
 
 } // namespace
 
@@ -48,7 +51,5 @@ void LayerMask::SetLayerName(int layer, std::string name) {
     if (layer < 0 || layer >= kLayerCount) return;
     Names()[layer] = std::move(name);
 }
-
-void LayerMask::ResetLayerNames() { Names() = DefaultNames(); }
 
 } // namespace engine

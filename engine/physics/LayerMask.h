@@ -29,9 +29,8 @@ struct LayerMask {
     static std::string LayerToName(int layer);
     // Mask of the named layers; unknown names add nothing.
     static LayerMask GetMask(std::initializer_list<std::string_view> names);
+    // For the current runtime; the next one starts from the built-in table.
     static void SetLayerName(int layer, std::string name);
-    // Back to the built-in table.
-    static void ResetLayerNames();
 };
 
 } // namespace engine

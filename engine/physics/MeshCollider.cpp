@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/core/ModuleState.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {
 namespace {
-std::vector<MeshCollider*>& Registry() {
-    static std::vector<MeshCollider*> all;
-    return all;
-}
+struct MeshColliders {
+    std::vector<MeshCollider*> all;
+};
+std::vector<MeshCollider*>& Registry() { return ModuleState<MeshColliders>::Get().all; }
 } // namespace
 
 const std::vector<MeshCollider*>& MeshCollider::All() { return Registry(); }

@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/ModuleState.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 
@@ -16,10 +17,8 @@ struct State {
     Ref<GameObject> pressed;
 };
 
-State& Current() {
-    static State state;
-    return state;
-}
+// The press and the screen ray belong to the current runtime.
+State& Current() { return ModuleState<State>::Get(); }
 
 constexpr std::uint32_t kIgnoreRaycast = 1u << 2;
 
@@ -44,11 +43,6 @@ void Send(GameObject* target, Kind kind) {
 } // namespace
 
 void MouseColliderEvents::SetScreenRay(ScreenRay screenRay) { Current().screenRay = std::move(screenRay); }
-
-void MouseColliderEvents::Reset() {
-    Current().pressed.Reset();
-    Current().screenRay = nullptr;
-}
 
 void MouseColliderEvents::Update() {
     State& s = Current();

@@ -25,8 +25,6 @@ public:
 
     // Once per frame, in the pointer phase.
     static void Update();
-    // Forgets the press and the screen-to-ray function.
-    static void Reset();
 };
 
 } // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include "engine/physics/ContactTracker.h"
-#include "engine/physics/LayerMask.h"
 #include "engine/physics/MouseColliderEvents.h"
 #include "engine/physics/PhysicsWorld2D.h"
 
@@ -14,11 +13,9 @@ void PhysicsSystem::OnContacts() { PhysicsWorld2D::Get().DispatchContacts(); }
 void PhysicsSystem::OnPointerEvents() { MouseColliderEvents::Update(); }
 
 void PhysicsSystem::OnShutdown() {
-    MouseColliderEvents::Reset();
-    // The next runtime starts from default gravity, layer names and matrix, no ignored pairs.
+    // No contact callback after the objects are gone. The world itself, the layer names and
+    // the collider presses belong to this runtime and go with it.
     PhysicsWorld2D::Get().contacts().Clear();
-    PhysicsWorld2D::Get().ResetSettings();
-    LayerMask::ResetLayerNames();
 }
 
 } // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // Plugs the 2D world into the frame loop: each fixed step simulates with fixedDeltaTime,
-// then contact callbacks run. The first physics component of a runtime registers it; when
-// the runtime shuts down the world's settings and layer names return to their defaults.
+// then contact callbacks run. The first physics component of a runtime registers it. The world,
+// layer names and collider presses are the runtime's own (ModuleState): a new runtime starts
+// from default gravity, layers and matrix, with no ignored pairs.
 
 #include "engine/core/System.h"
 

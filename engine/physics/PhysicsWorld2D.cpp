@@ -71,10 +71,7 @@ private:
     PhysicsWorld2D& world_;
 };
 
-PhysicsWorld2D& PhysicsWorld2D::Get() {
-    static PhysicsWorld2D world;
-    return world;
-}
+PhysicsWorld2D& PhysicsWorld2D::Get() { return ModuleState<PhysicsWorld2D>::Get(); }
 
 PhysicsWorld2D::PhysicsWorld2D()
     : world_(std::make_unique<b2World>(kDefaultGravity)),
@@ -88,17 +85,9 @@ PhysicsWorld2D::PhysicsWorld2D()
 }
 
 PhysicsWorld2D::~PhysicsWorld2D() {
-    // Components may outlive the world at process exit; they must not touch it then.
+    // The runtime destroys its components first; whatever Box2D still holds goes with it.
     world_->SetDestructionListener(nullptr);
     world_->SetContactFilter(nullptr);
-}
-
-void PhysicsWorld2D::ResetSettings() {
-    world_->SetGravity(kDefaultGravity);
-    for (auto& mask : layerMasks_) mask = 0xffffffffu;
-    ignoredPairs_.clear();
-    velocityIterations = 8;
-    positionIterations = 3;
 }
 
 Vector2 PhysicsWorld2D::gravity() const { return physics_detail::FromB2(world_->GetGravity()); }

@@ -1,8 +1,8 @@
 #pragma once
-// The one 2D world: owns the Box2D world, knows every enabled body, collider, joint and
+// The runtime's 2D world: owns the Box2D world, knows every enabled body, collider, joint and
 // constant force, keeps the layer collision matrix and the ignored pairs, and runs the fixed
 // step. Components register themselves when enabled; nothing here is game-facing (see
-// Physics2D for that).
+// Physics2D for that). Each runtime has its own, made on first use.
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/ModuleState.h"
 
 class b2World;
 class b2Body;
@@ -27,8 +28,11 @@ class Transform;
 
 class PhysicsWorld2D {
 public:
+    // The current runtime's world.
     static PhysicsWorld2D& Get();
     ~PhysicsWorld2D();
+    PhysicsWorld2D(const PhysicsWorld2D&) = delete;
+    PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
 
     b2World& world() { return *world_; }
     b2Body* groundBody() const { return ground_; }
@@ -77,10 +81,8 @@ public:
     ContactTracker& contacts() { return *contacts_; }
     std::uint64_t stepCount() const { return stepCount_; }
 
-    // Fresh settings for a new runtime: default gravity, every layer colliding, no ignored pairs.
-    void ResetSettings();
-
 private:
+    friend class ModuleState<PhysicsWorld2D>;
     PhysicsWorld2D();
     class Listener;
     static std::uint64_t PairKey(const Collider2D* a, const Collider2D* b);

@@ -6,14 +6,16 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodTable.h"
+#include "engine/core/ModuleState.h"
 
 namespace engine {
 
 namespace {
-std::vector<Animator*>& Listed() {
-    static std::vector<Animator*> animators;
-    return animators;
-}
+// The current runtime's (a new runtime starts with none).
+struct ListedList {
+    std::vector<Animator*> items;
+};
+std::vector<Animator*>& Listed() { return ModuleState<ListedList>::Get().items; }
 } // namespace
 
 int Animator::StringToHash(std::string_view name) {

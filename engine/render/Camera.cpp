@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ModuleState.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
@@ -11,10 +12,11 @@
 namespace engine {
 
 namespace {
-std::vector<Camera*>& Listed() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
+// The current runtime's (a new runtime starts with none).
+struct ListedList {
+    std::vector<Camera*> items;
+};
+std::vector<Camera*>& Listed() { return ModuleState<ListedList>::Get().items; }
 } // namespace
 
 Camera::Camera(const Camera& other)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ModuleState.h"
 #include "engine/core/Transform.h"
 #include "engine/render/CameraProjection.h"
 #include "engine/render/RenderColor.h"
@@ -19,10 +20,11 @@ constexpr float kSimulateStep = 1.0f / 60.0f;
 // More particle steps than this per frame are dropped (a stalled frame must not spiral).
 constexpr float kMaxAdvance = 1.0f;
 
-std::vector<ParticleSystem*>& Listed() {
-    static std::vector<ParticleSystem*> systems;
-    return systems;
-}
+// The current runtime's (a new runtime starts with none).
+struct ListedList {
+    std::vector<ParticleSystem*> items;
+};
+std::vector<ParticleSystem*>& Listed() { return ModuleState<ListedList>::Get().items; }
 
 // A soft round dot for particles without a texture.
 const Texture2D* DefaultParticleTexture() {

@@ -3,16 +3,18 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ModuleState.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SortingLayer.h"
 
 namespace engine {
 
 namespace {
-std::vector<Renderer*>& Listed() {
-    static std::vector<Renderer*> renderers;
-    return renderers;
-}
+// The current runtime's (a new runtime starts with none).
+struct ListedList {
+    std::vector<Renderer*> items;
+};
+std::vector<Renderer*>& Listed() { return ModuleState<ListedList>::Get().items; }
 
 Material* DefaultMaterial() {
     static Material* material = [] {

@@ -2,15 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/core/ModuleState.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
 
 namespace {
-std::vector<SpriteMask*>& Listed() {
-    static std::vector<SpriteMask*> masks;
-    return masks;
-}
+// The current runtime's (a new runtime starts with none).
+struct ListedList {
+    std::vector<SpriteMask*> items;
+};
+std::vector<SpriteMask*>& Listed() { return ModuleState<ListedList>::Get().items; }
 } // namespace
 
 const std::vector<SpriteMask*>& SpriteMask::ActiveMasks() { return Listed(); }

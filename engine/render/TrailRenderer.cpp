@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ModuleState.h"
 #include "engine/core/Transform.h"
 #include "engine/render/LineStrip.h"
 #include "engine/render/RenderColor.h"
@@ -10,10 +11,11 @@
 namespace engine {
 
 namespace {
-std::vector<TrailRenderer*>& Listed() {
-    static std::vector<TrailRenderer*> trails;
-    return trails;
-}
+// The current runtime's (a new runtime starts with none).
+struct ListedList {
+    std::vector<TrailRenderer*> items;
+};
+std::vector<TrailRenderer*>& Listed() { return ModuleState<ListedList>::Get().items; }
 } // namespace
 
 const std::vector<TrailRenderer*>& TrailRenderer::ActiveTrails() { return Listed(); }

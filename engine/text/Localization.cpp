@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Debug.h"
+#include "engine/core/ModuleState.h"
 #include "engine/text/Json.h"
 
 namespace engine {
@@ -22,10 +23,13 @@ struct Table {
     size_t current = 0;
 };
 
-Table& State() {
-    static Table table;
-    return table;
-}
+// The table and the change event belong to the current runtime.
+struct LocalizationState {
+    Table table;
+    Event<> languageChanged;
+};
+
+Table& State() { return ModuleState<LocalizationState>::Get().table; }
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -35,11 +39,11 @@ std::string Lower(std::string s) {
 std::string BaseOf(const std::string& code) { return code.substr(0, code.find_first_of("-_")); }
 } // namespace
 
-bool Localization::LoadTableText(const std::string& text) {
+Status Localization::LoadTableText(const std::string& text) {
     auto json = Json::Parse(text, "localization table");
     if (!json || !json->is_object() || !(*json)["languages"].is_array()) {
         Debug::LogWarning("localization table: not a table of languages and terms");
-        return false;
+        return Status::Error("not a table of languages and terms");
     }
     Table table;
     for (const auto& lang : (*json)["languages"]) {
@@ -54,14 +58,14 @@ bool Localization::LoadTableText(const std::string& text) {
         }
     }
     State() = std::move(table);
-    return true;
+    return Status::Ok();
 }
 
-bool Localization::LoadTable(const std::filesystem::path& file) {
+Status Localization::LoadTable(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         Debug::LogWarning("localization table: cannot read " + file.string());
-        return false;
+        return Status::Error("cannot read " + file.string());
     }
     std::stringstream text;
     text << in.rdbuf();
@@ -118,9 +122,6 @@ std::string Localization::GetTerm(const std::string& term) {
     return text == found->second.end() ? std::string() : text->second;
 }
 
-Event<>& Localization::languageChanged() {
-    static Event<> event;
-    return event;
-}
+Event<>& Localization::languageChanged() { return ModuleState<LocalizationState>::Get().languageChanged; }
 
 } // namespace engine

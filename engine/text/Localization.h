@@ -4,7 +4,8 @@
 //   {"languages": [{"code": "en", "name": "English"}, {"code": "ru", "name": "Russian"}],
 //    "terms": {"days_1": {"en": "{0} day", "ru": "{0} день"}, ...}}
 //
-// The first language of the table is current until another is chosen. Main thread only.
+// The first language of the table is current until another is chosen. The table belongs to the
+// current runtime: a new runtime starts with none. Main thread only.
 
 #include <filesystem>
 #include <map>
@@ -12,14 +13,15 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Status.h"
 
 namespace engine {
 
 class Localization {
 public:
-    // Replaces the table. False (logged, table unchanged) when the file is missing or malformed.
-    static bool LoadTable(const std::filesystem::path& file);
-    static bool LoadTableText(const std::string& json);
+    // Replaces the table. A failure (logged, table unchanged) when the file is missing or malformed.
+    static Status LoadTable(const std::filesystem::path& file);
+    static Status LoadTableText(const std::string& json);
     static void Clear();
 
     static std::string currentLanguageCode();

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/ModuleState.h"
+
 namespace engine::tween {
 
-TweenManager& TweenManager::Instance() {
-    static TweenManager manager;
-    return manager;
-}
+TweenManager& TweenManager::Instance() { return ModuleState<TweenManager>::Get(); }
 
 void TweenManager::Add(std::shared_ptr<detail::TweenCore> tween) {
     if (tween) tweens_.push_back(std::move(tween));

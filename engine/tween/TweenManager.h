@@ -1,7 +1,7 @@
 #pragma once
 // Holds every free tween (sequences hold their own children) and advances them once per
-// frame in the tween phase. One per process; the tween system drives it from the frame loop,
-// tests may drive it directly.
+// frame in the tween phase. One per runtime (a new runtime starts with none); the tween system
+// drives it from the frame loop, tests may drive it directly.
 
 #include <cstddef>
 #include <memory>
@@ -13,6 +13,7 @@ namespace engine::tween {
 
 class TweenManager {
 public:
+    // The current runtime's.
     static TweenManager& Instance();
 
     void Add(std::shared_ptr<detail::TweenCore> tween);

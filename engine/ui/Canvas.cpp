@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ModuleState.h"
 #include "engine/render/RenderTexture.h" // Camera.h needs it complete
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasScaler.h"
@@ -16,10 +17,11 @@
 namespace engine {
 
 namespace {
-std::vector<Ref<Canvas>>& Canvases() {
-    static std::vector<Ref<Canvas>> canvases;
-    return canvases;
-}
+// The current runtime's (a new runtime starts with none).
+struct CanvasesList {
+    std::vector<Ref<Canvas>> items;
+};
+std::vector<Ref<Canvas>>& Canvases() { return ModuleState<CanvasesList>::Get().items; }
 } // namespace
 
 Camera* Canvas::worldCamera() const { return worldCamera_.get(); }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/Input.h"
+#include "engine/core/ModuleState.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderTexture.h" // Camera.h needs it complete
@@ -16,14 +17,16 @@ namespace engine {
 
 namespace {
 
-std::vector<Ref<EventSystem>>& Systems() {
-    static std::vector<Ref<EventSystem>> systems;
-    return systems;
-}
-std::vector<PointerRaycaster*>& Raycasters() {
-    static std::vector<PointerRaycaster*> raycasters;
-    return raycasters;
-}
+// The current runtime's (a new runtime starts with none).
+struct SystemsList {
+    std::vector<Ref<EventSystem>> items;
+};
+std::vector<Ref<EventSystem>>& Systems() { return ModuleState<SystemsList>::Get().items; }
+// The current runtime's (a new runtime starts with none).
+struct RaycastersList {
+    std::vector<PointerRaycaster*> items;
+};
+std::vector<PointerRaycaster*>& Raycasters() { return ModuleState<RaycastersList>::Get().items; }
 
 constexpr float kDoubleClickTime = 0.3f;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ModuleState.h"
 #include "engine/render/RenderTexture.h" // Camera.h needs it complete
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
@@ -18,10 +19,11 @@
 namespace engine {
 
 namespace {
-std::vector<Ref<Graphic>>& Fading() {
-    static std::vector<Ref<Graphic>> fading;
-    return fading;
-}
+// The current runtime's (a new runtime starts with none).
+struct FadingList {
+    std::vector<Ref<Graphic>> items;
+};
+std::vector<Ref<Graphic>>& Fading() { return ModuleState<FadingList>::Get().items; }
 } // namespace
 
 Graphic::Graphic(const Graphic& other)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ModuleState.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -18,10 +19,11 @@ namespace engine {
 
 namespace {
 
-std::vector<Ref<ScrollRect>>& Enabled() {
-    static std::vector<Ref<ScrollRect>> views;
-    return views;
-}
+// The current runtime's (a new runtime starts with none).
+struct EnabledList {
+    std::vector<Ref<ScrollRect>> items;
+};
+std::vector<Ref<ScrollRect>>& Enabled() { return ModuleState<EnabledList>::Get().items; }
 
 float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }

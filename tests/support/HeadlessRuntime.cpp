@@ -15,14 +15,25 @@ HeadlessRuntime::HeadlessRuntime(RuntimeOptions options) {
     fs::create_directories(root_ / "data");
     fs::create_directories(root_ / "cache");
     fs::create_directories(root_ / "streaming");
-    clock_ = std::make_shared<SimulatedClock>();
-    options.clock = clock_;
     if (options.application.persistentDataPath.empty()) options.application.persistentDataPath = root_ / "data";
     if (options.application.temporaryCachePath.empty()) options.application.temporaryCachePath = root_ / "cache";
     if (options.application.streamingAssetsPath.empty()) options.application.streamingAssetsPath = root_ / "streaming";
     if (options.randomSeed == 0) options.randomSeed = 12345;
+    options_ = std::move(options);
+    Start();
+}
+
+void HeadlessRuntime::Start() {
+    clock_ = std::make_shared<SimulatedClock>();
+    RuntimeOptions options = options_;
+    options.clock = clock_;
     runtime_ = std::make_unique<Runtime>(std::move(options));
     Debug::SetEchoLevel(LogType::Warning);
+}
+
+void HeadlessRuntime::Restart() {
+    runtime_.reset();
+    Start();
 }
 
 HeadlessRuntime::~HeadlessRuntime() {

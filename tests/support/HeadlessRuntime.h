@@ -27,6 +27,10 @@ public:
     const std::filesystem::path& dataFolder() const { return root_; }
     std::filesystem::path persistentDataPath() const;
 
+    // A new session on the same data folder: the runtime is destroyed and made again, with a
+    // fresh clock; every module starts from a clean slate.
+    void Restart();
+
     // Creates and activates an empty scene at once.
     Scene CreateScene(const std::string& name = "Test");
 
@@ -50,7 +54,10 @@ public:
     void PressKey(KeyCode key);
 
 private:
+    void Start();
+
     std::filesystem::path root_;
+    RuntimeOptions options_;
     std::shared_ptr<SimulatedClock> clock_;
     std::unique_ptr<Runtime> runtime_;
 };

@@ -64,12 +64,6 @@ public:
     // Snaps tile `objectId` to the centre over 1 s with an overshoot.
     void ClampScroll(int objectId);
 
-    static void ResetStaticsForTests() {
-        currentId = 0;
-        IsFromGames = false;
-        instance = nullptr;
-    }
-
 private:
     void PlacePlatforms();
     void Ready();

@@ -18,7 +18,7 @@ public:
     // Whether touches are locked: a cached event system that is switched off.
     static bool IsLocked();
 
-    static void ResetForTests() { eventSystem = nullptr; }
-
+    // Reads empty once the event system is destroyed (a scene load, the runtime's end), and is
+    // looked up again then.
     static inline engine::Ref<engine::EventSystem> eventSystem;
 };

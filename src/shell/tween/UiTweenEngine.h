@@ -1,6 +1,6 @@
 #pragma once
 // The design shared by the app's two UI tween engines (`TweenUI` and `TweenUi`): plain tween
-// objects in one static registry per engine, stepped once per frame by the engine's host
+// objects in one registry per engine and runtime, stepped once per frame by the engine's host
 // component. `Traits` carries the few points where the two engines differ.
 //
 // Tweens are built by a factory, configured with chained setters that return the same tween,
@@ -21,6 +21,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/ModuleState.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -38,13 +39,18 @@ public:
     class Base;
     using Ptr = std::shared_ptr<Base>;
 
-    // ---- static state ------------------------------------------------------------------
-    static inline engine::Ref<engine::Behaviour> instance;
-    static inline bool initialized = false;
-    static inline std::vector<Ptr> registry = std::vector<Ptr>(100);
-    static inline int count = 0;
-    static inline float deltaTime = 0;
-    static inline float realDeltaTime = 0;
+    // ---- state -------------------------------------------------------------------------
+    // The registry and the host belong to the current runtime: they outlive scene loads (the
+    // host is kept) and a new runtime starts with none.
+    struct State {
+        engine::Ref<engine::Behaviour> instance;
+        bool initialized = false;
+        std::vector<Ptr> registry = std::vector<Ptr>(100);
+        int count = 0;
+        float deltaTime = 0;
+        float realDeltaTime = 0;
+    };
+    static State& S() { return engine::ModuleState<State>::Get(); }
 
     // ---- tween base ----------------------------------------------------------------------
     class Base : public std::enable_shared_from_this<Base> {
@@ -83,8 +89,8 @@ public:
             onStart = onComplete = onStop = onFinal = onUpdate = onRepeat = onReverse = nullptr;
         }
         virtual void Updateable() {
-            if (count == static_cast<int>(registry.size())) registry.resize(registry.size() * 2);
-            registry[count++] = this->shared_from_this();
+            if (S().count == static_cast<int>(S().registry.size())) S().registry.resize(S().registry.size() * 2);
+            S().registry[S().count++] = this->shared_from_this();
         }
         virtual void Update() {
             if (paused) return;
@@ -210,7 +216,7 @@ public:
         }
 
     protected:
-        float FrameTime() const { return useRealTime ? realDeltaTime : deltaTime; }
+        float FrameTime() const { return useRealTime ? S().realDeltaTime : S().deltaTime; }
         static float Clamp01(float v) { return v < 0 ? 0.0f : (v > 1 ? 1.0f : v); }
         static void Run(const Action& cb) {
             if (cb) cb();
@@ -441,8 +447,8 @@ public:
         void StopConflicting() override {
             engine::Transform* t = this->transform.get();
             if (!this->target || !t) return;
-            for (int i = 0; i < count; ++i) {
-                Base* other = registry[i].get();
+            for (int i = 0; i < S().count; ++i) {
+                Base* other = S().registry[i].get();
                 if (!other || other == this || other->stop || other->paused) continue;
                 if (typeid(*other) != typeid(*this)) continue;
                 auto* same = static_cast<Vector3Kind*>(other);
@@ -628,8 +634,8 @@ public:
     template <class Fn>
     static void ForRunning(Fn&& fn) {
         // Index loop: callbacks may append to the registry while we walk it.
-        for (int i = 0; i < count; ++i) {
-            Ptr keep = registry[i];
+        for (int i = 0; i < S().count; ++i) {
+            Ptr keep = S().registry[i];
             if (keep && !keep->stop) fn(*keep);
         }
     }
@@ -649,8 +655,8 @@ public:
         ForRunning([&](Base& t) { if (t.HasAnyTag(tagList)) t.Stop(); });
     }
     static void StopAll() {
-        for (int i = 0; i < count; ++i)
-            if (Ptr keep = registry[i]) keep->Stop();
+        for (int i = 0; i < S().count; ++i)
+            if (Ptr keep = S().registry[i]) keep->Stop();
     }
     static void Finish(engine::Object* target) {
         if (!target) return;
@@ -661,12 +667,12 @@ public:
         ForRunning([&](Base& t) { if (SameTarget(t, target) && t.HasTag(tag)) t.Finish(); });
     }
     static void Pause(engine::Object* target) {
-        for (int i = 0; i < count; ++i)
-            if (registry[i] && SameTarget(*registry[i], target)) registry[i]->paused = true;
+        for (int i = 0; i < S().count; ++i)
+            if (S().registry[i] && SameTarget(*S().registry[i], target)) S().registry[i]->paused = true;
     }
     static void Unpause(engine::Object* target) {
-        for (int i = 0; i < count; ++i)
-            if (registry[i] && SameTarget(*registry[i], target)) registry[i]->paused = false;
+        for (int i = 0; i < S().count; ++i)
+            if (S().registry[i] && SameTarget(*S().registry[i], target)) S().registry[i]->paused = false;
     }
     static void Pause(engine::Object* target, const std::string& tag) {
         if (tag.empty()) return ForRunning([&](Base& t) { if (SameTarget(t, target)) t.paused = true; });
@@ -685,16 +691,16 @@ public:
     static bool IsRunning(engine::Object* target, const std::string& tag) {
         engine::Transform* t = ResolveUiTweenTransform(target);
         if (!t) return false;
-        for (int i = 0; i < count; ++i) {
-            Base* tw = registry[i].get();
+        for (int i = 0; i < S().count; ++i) {
+            Base* tw = S().registry[i].get();
             if (tw && tw->transform.get() == t && (tag.empty() || tw->HasTag(tag))) return true;
         }
         return false;
     }
     static bool IsRunning(const std::vector<std::string>& tagList) {
         if (tagList.empty()) return false;
-        for (int i = 0; i < count; ++i) {
-            Base* tw = registry[i].get();
+        for (int i = 0; i < S().count; ++i) {
+            Base* tw = S().registry[i].get();
             if (tw && !tw->stop && tw->HasAnyTag(tagList)) return true;
         }
         return false;
@@ -704,8 +710,8 @@ public:
         ForRunning([&](Base& t) { if (!target || SameTarget(t, target)) callback(t); });
     }
     static const std::vector<Ptr>& GetRegistry(int& usedCount) {
-        usedCount = count;
-        return registry;
+        usedCount = S().count;
+        return S().registry;
     }
     // Stops every running tween of exactly type T on `target` except `keep`.
     template <class T>
@@ -717,41 +723,32 @@ public:
 
     // One frame: step the tweens present at the start, drop stopped ones, compact in order.
     static void HostStep() {
-        if (count < 1) return;
-        deltaTime = ::engine::Time::deltaTime();
-        realDeltaTime = std::min(::engine::Time::unscaledDeltaTime(), 0.1f);
-        const int present = count;
+        State& s = S();
+        if (s.count < 1) return;
+        s.deltaTime = ::engine::Time::deltaTime();
+        s.realDeltaTime = std::min(::engine::Time::unscaledDeltaTime(), 0.1f);
+        const int present = s.count;
         int kept = 0;
-        for (int i = 0; i < count; ++i) {
-            Ptr tween = registry[i];
+        for (int i = 0; i < s.count; ++i) {
+            Ptr tween = s.registry[i];
             if (!tween || tween->stop) continue;
             if (i < present) tween->Update();
-            registry[kept++] = std::move(tween);
+            s.registry[kept++] = std::move(tween);
         }
-        for (int i = kept; i < count; ++i) registry[i].reset();
-        count = kept;
-    }
-
-    // Forgets every tween and the host (tests start from a clean engine).
-    static void ResetForTests() {
-        for (auto& p : registry) p.reset();
-        registry.assign(100, nullptr);
-        count = 0;
-        initialized = false;
-        instance = nullptr;
-        deltaTime = realDeltaTime = 0;
+        for (int i = kept; i < s.count; ++i) s.registry[i].reset();
+        s.count = kept;
     }
 
 private:
     static void EnsureHost() {
-        if (initialized) return;
+        if (S().initialized) return;
         engine::GameObject* host = engine::GameObject::Find(Traits::hostName);
         if (!host) {
             host = engine::GameObject::Create(Traits::hostName);
             if (Traits::keepHost) engine::DontDestroyOnLoad(host);
         }
-        instance = Traits::AttachHost(host);
-        initialized = true;
+        S().instance = Traits::AttachHost(host);
+        S().initialized = true;
     }
 };
 

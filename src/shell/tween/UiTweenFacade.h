@@ -26,11 +26,11 @@ public:
     // Every live host steps the whole registry once per frame.
     void Update() override { Engine::HostStep(); }
 
-    static engine::Ref<engine::Behaviour>& instance() { return Engine::instance; }
-    static bool initialized() { return Engine::initialized; }
-    static int count() { return Engine::count; }
-    static float deltaTime() { return Engine::deltaTime; }
-    static float realDeltaTime() { return Engine::realDeltaTime; }
+    static engine::Ref<engine::Behaviour>& instance() { return Engine::S().instance; }
+    static bool initialized() { return Engine::S().initialized; }
+    static int count() { return Engine::S().count; }
+    static float deltaTime() { return Engine::S().deltaTime; }
+    static float realDeltaTime() { return Engine::S().realDeltaTime; }
 
     static std::shared_ptr<typename Engine::Value> Value(float time, float delay) { return Engine::MakeValue(time, delay); }
     static std::shared_ptr<typename Engine::Move> Move(engine::Object* target, float time, float delay) {

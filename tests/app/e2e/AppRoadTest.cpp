@@ -40,8 +40,6 @@ const fs::path kData = PLAYROOM_CONTENT_DATA;
 class AppRoad : public ::testing::Test {
 protected:
     AppRoad() {
-        MenuSwipe::ResetStaticsForTests();
-        engine::Content::ResetForTests();
         render = engine::InstallRenderModule(app.runtime(), std::make_unique<engine::HeadlessBackend>(1280, 720));
         server.ServeContent(kData / "server");
         int port = server.Start();
@@ -54,8 +52,6 @@ protected:
     ~AppRoad() override {
         engine::DiskSpace::SetOverride(std::nullopt);
         server.Stop();
-        engine::Content::ResetForTests();
-        MenuSwipe::ResetStaticsForTests();
     }
 
     static std::string Scene() { return engine::SceneManager::GetActiveScene().name(); }

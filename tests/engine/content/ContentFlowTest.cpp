@@ -31,7 +31,6 @@ public:
 class ContentFlow : public engine::test::EngineTest {
 protected:
     ContentFlow() {
-        Content::ResetForTests();
         serverFolder_ = engine.dataFolder() / "server";
         fs::create_directories(serverFolder_ / "bundles");
         PublishBundle("cars", "cars_1a2b", {{"cars/preview", "PREVIEW"}, {"cars/title", "Cars"}});
@@ -44,10 +43,7 @@ protected:
             return engine::Object::New<TextAsset>(std::string(b.begin(), b.end()));
         });
     }
-    ~ContentFlow() override {
-        server_.Stop();
-        Content::ResetForTests();
-    }
+    ~ContentFlow() override { server_.Stop(); }
 
     void PublishBundle(const std::string& label, const std::string& name,
                        std::vector<std::pair<std::string, std::string>> entries, bool corruptHash = false) {
@@ -118,7 +114,8 @@ TEST_F(ContentFlow, HashMismatchIsNeverTakenAsDownloadedAndARetryWorks) {
     EXPECT_FALSE(fs::exists(Content::cacheRoot() / "cars_1a2b"));
 
     PublishBundle("cars", "cars_1a2b", {{"cars/title", "Cars"}});
-    Content::ResetForTests();  // a new session reads the corrected catalog
+    engine.Restart();  // a new session reads the corrected catalog
+    engine.CreateScene("Test");
     Content::Configure({"http://127.0.0.1:" + std::to_string(port_), engine.dataFolder() / "cache" / "Shared", {}});
     Content::RegisterLabel("cars", true);
     auto good = Content::DownloadDependenciesAsync("cars");

@@ -80,7 +80,6 @@ protected:
         ASSERT_TRUE(Localization::LoadTableText(R"({"languages": [{"code": "en", "name": "English"}, {"code": "ru-RU", "name": "Russian"}],
             "terms": {"days_1": {"en": "{0} day", "ru-RU": "{0} день"}, "only_en": {"en": "x"}}})"));
     }
-    void TearDown() override { Localization::Clear(); }
 };
 
 TEST_F(LocalizationTest, TermsInTheCurrentLanguage) {

@@ -16,7 +16,6 @@ using engine::GameObject;
 class ColoringPages : public engine::test::EngineTest {
 protected:
     ColoringPages() {
-        engine::Content::ResetForTests();
         engine::Content::RegisterLabel("coloring", false);
         for (int i = 0; i < 5; ++i)
             engine::Content::RegisterAsset("page" + std::to_string(i), "coloring", [this, i]() -> engine::Object* {
@@ -40,7 +39,6 @@ protected:
         gsm->loadingScreen = overlay;
         host->AddComponent<AssetMaster>();
     }
-    ~ColoringPages() override { engine::Content::ResetForTests(); }
 
     GlobalSceneManager* gsm;
     GameObject* overlay;

@@ -60,9 +60,7 @@ void BuildMenu(engine::Scene) {
 class BackKey : public engine::test::EngineTest {
 protected:
     BackKey() {
-        TweenUI::Engine::ResetForTests();
         UIController::instance = nullptr;
-        engine::Content::ResetForTests();
         engine::Content::RegisterLabel("shell", false);
         engine::Content::RegisterScene("Menu", "shell", BuildMenu);
         for (const char* name : {"Entry", "OutDoor_City", "Garage_City", "City_City", "Coloring"})
@@ -73,11 +71,6 @@ protected:
         manager->onAnySceneLoad.Add([this] { ++loadsBegun; });
         StepFrame();  // the handler starts and follows the loads
     }
-    ~BackKey() override {
-        engine::Content::ResetForTests();
-        TweenUI::Engine::ResetForTests();
-    }
-
     void Load(const std::string& scene) {
         manager->LoadScene(scene, nullptr, nullptr, 0.0f);
         StepFrames(3);

@@ -34,14 +34,6 @@ engine::AudioClip* Clip(const std::string& name) {
 
 class Buttons : public engine::test::EngineTest {
 protected:
-    Buttons() {
-        TweenUI::Engine::ResetForTests();
-        TweenUi::Engine::ResetForTests();
-    }
-    ~Buttons() override {
-        TweenUI::Engine::ResetForTests();
-        TweenUi::Engine::ResetForTests();
-    }
     static GameObject* Ui(const char* name, engine::Transform* parent = nullptr) {
         return GameObject::CreateWith<RectTransform>(name, parent);
     }

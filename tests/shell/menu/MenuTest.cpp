@@ -35,9 +35,6 @@ namespace {
 class Menu : public engine::test::EngineTest {
 protected:
     Menu() {
-        MenuSwipe::ResetStaticsForTests();
-        TweenUI::Engine::ResetForTests();
-        engine::Content::ResetForTests();
         engine::Content::RegisterLabel("shell", false);
         for (const char* name : {"Menu", "CarsStart"}) engine::Content::RegisterScene(name, "shell", [](engine::Scene) {});
         GameObject* cameraObject = GameObject::Create("Main Camera");
@@ -59,9 +56,6 @@ protected:
     }
     ~Menu() override {
         engine::DiskSpace::SetOverride(std::nullopt);
-        MenuSwipe::ResetStaticsForTests();
-        TweenUI::Engine::ResetForTests();
-        engine::Content::ResetForTests();
     }
 
     template <class T>

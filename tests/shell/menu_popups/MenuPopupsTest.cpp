@@ -57,21 +57,16 @@ TEST(MailMessage, SubjectAndBodyArePercentEncodedExceptUnreservedCharacters) {
 class MenuPopups : public engine::test::EngineTest {
 protected:
     MenuPopups() {
-        TweenUI::Engine::ResetForTests();
         Prefs::ResetDefaultPrefs();
         std::ofstream(engine.persistentDataPath() / "settings.json")
             << R"({"site_url": "https://site.example/", "support_email": "help@site.example"})";
         AppSettings::Reload();
-        engine::Localization::Clear();
         fakes = engine::DevicePlatform::InstallFakes();
     }
     ~MenuPopups() override {
         engine::DevicePlatform::Reset();
-        engine::Localization::Clear();
-        TweenUI::Engine::ResetForTests();
         Prefs::ResetDefaultPrefs();
         AppSettings::Reload();
-        MenuSwipe::ResetStaticsForTests();
     }
 
     PrivacyPolicyAlert* MakeNotice() {
@@ -95,7 +90,7 @@ protected:
 };
 
 TEST_F(MenuPopups, ContactMailCarriesVersionSystemAndUserIntact) {
-    engine::Localization::LoadTableText(
+    (void)engine::Localization::LoadTableText(
         R"({"languages": [{"code": "en", "name": "English"}],
             "terms": {"translate_of_store": {"en": "Cars & Shapes"}, "name_of_app": {"en": "App"},
                       "version_of_app": {"en": "Version"}}})");

@@ -21,7 +21,6 @@ using engine::GameObject;
 class Popups : public engine::test::EngineTest {
 protected:
     Popups() {
-        TweenUI::Engine::ResetForTests();
         eventSystem = GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
         controller = GameObject::Create("UI")->AddComponent<UIController>();
         gate = MakePopup<ParentGateNumbers>("Gate");
@@ -32,7 +31,6 @@ protected:
         }
         controller->parentGateNumber = gate;
     }
-    ~Popups() override { TweenUI::Engine::ResetForTests(); }
 
     template <class T = BasePopup>
     T* MakePopup(const std::string& name) {

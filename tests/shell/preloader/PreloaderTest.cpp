@@ -15,8 +15,6 @@ using Quentavor::Misc::Preloader;
 
 class PreloaderTest : public engine::test::EngineTest {
 protected:
-    PreloaderTest() { TweenUI::Engine::ResetForTests(); }
-    ~PreloaderTest() override { TweenUI::Engine::ResetForTests(); }
 
     Preloader* Make(int dots, float minAlpha = 0.2f, float maxAlpha = 0.8f) {
         GameObject* host = GameObject::CreateWith<engine::RectTransform>("Preloader");

@@ -60,12 +60,10 @@ class RateFixture {
 protected:
     explicit RateFixture(bool android) : engine(OptionsFor(android)) {
         engine.CreateScene("Test");
-        TweenUI::Engine::ResetForTests();
         Prefs::ResetDefaultPrefs();
         AppSettings::Reload();
         sdk = engine::Device::InstallFakes();
         platform = engine::DevicePlatform::InstallFakes();
-        engine::Content::ResetForTests();
         engine::Content::RegisterLabel("shell", false);
         for (const char* name : {"Entry", "Menu", "Game"}) engine::Content::RegisterScene(name, "shell", [](engine::Scene) {});
         GameObject* host = GameObject::Create("Managers");
@@ -86,10 +84,8 @@ protected:
         engine.StepFrame();
     }
     ~RateFixture() {
-        engine::Content::ResetForTests();
         engine::DevicePlatform::Reset();
         engine::Device::Reset();
-        TweenUI::Engine::ResetForTests();
         Prefs::ResetDefaultPrefs();
     }
 

@@ -28,7 +28,6 @@ public:
 class SceneLoading : public engine::test::EngineTest {
 protected:
     SceneLoading() {
-        engine::Content::ResetForTests();
         engine::Content::RegisterLabel("shell", false);
         for (const char* name : {"Entry", "Menu", "Game", "Other"})
             engine::Content::RegisterScene(name, "shell", [](engine::Scene) {});
@@ -43,7 +42,6 @@ protected:
         manager->onAnySceneAfterGamesLoaded.Add([this] { ++afterGames; });
         manager->onAnySceneLoad.Add([this] { ++beginCount; });
     }
-    ~SceneLoading() override { engine::Content::ResetForTests(); }
 
     void LoadAndSettle(const std::string& scene) {
         manager->LoadScene(scene, nullptr, nullptr, 0.0f);
@@ -154,10 +152,7 @@ TEST_F(SceneLoading, FailedLoadStillFreesTheBackKey) {
     EXPECT_EQ(loadedCount, 1);
 }
 
-class TouchLocking : public engine::test::EngineTest {
-protected:
-    ~TouchLocking() override { LockTouches::ResetForTests(); }
-};
+class TouchLocking : public engine::test::EngineTest {};
 
 TEST_F(TouchLocking, DragThresholdGrowsWithTheScreensDensity) {
     engine::Screen::info().dpi = 480;

@@ -24,8 +24,6 @@ using engine::Vector2;
 // 100 in. The snap position is the view's centre.
 class ScrollView : public engine::test::UiTest {
 protected:
-    ScrollView() { TweenUi::Engine::ResetForTests(); }
-    ~ScrollView() override { TweenUi::Engine::ResetForTests(); }
 
     CustomScrollRect* Build(int children, float spacing, bool centre = true) {
         MakeEventSystem();

@@ -126,7 +126,6 @@ TEST_F(SoundPlayers, ParticleCountSoundsFollowTheSteps) {
 class ProcessingScreenTest : public engine::test::EngineTest {
 protected:
     ProcessingScreenTest() {
-        TweenUI::Engine::ResetForTests();
         eventSystem = GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
         GameObject* overlay = GameObject::Create("Processing");
         group = overlay->AddComponent<engine::CanvasGroup>();
@@ -135,7 +134,6 @@ protected:
         screen->canvasGroup = group;
         screen->animationType = ProcessingScreen::AnimationType::none;
     }
-    ~ProcessingScreenTest() override { TweenUI::Engine::ResetForTests(); }
     engine::EventSystem* eventSystem;
     engine::CanvasGroup* group;
     ProcessingScreen* screen;

@@ -16,17 +16,7 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-class TweenUITest : public engine::test::EngineTest {
-protected:
-    TweenUITest() {
-        TweenUI::Engine::ResetForTests();
-        TweenUi::Engine::ResetForTests();
-    }
-    ~TweenUITest() override {
-        TweenUI::Engine::ResetForTests();
-        TweenUi::Engine::ResetForTests();
-    }
-};
+class TweenUITest : public engine::test::EngineTest {};
 
 TEST_F(TweenUITest, ZeroTimeTweenRunsEverythingInsideStartAndLeavesNextFrame) {
     std::vector<std::string> calls;
