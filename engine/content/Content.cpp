@@ -52,6 +52,16 @@ struct DownloadJob {
 
 using CatalogWaiter = std::function<void(const RemoteCatalog* catalog, const std::string& error)>;
 
+constexpr std::uint64_t kMaxCatalogBytes = 16 << 20;
+
+// The total of the bundles' sizes; none when it would overflow.
+std::optional<std::int64_t> SumOfSizes(const std::vector<BundleInfo>& bundles) {
+    std::int64_t total = 0;
+    for (const auto& b : bundles)
+        if (__builtin_add_overflow(total, b.size, &total)) return std::nullopt;
+    return total;
+}
+
 } // namespace
 
 struct ContentState {
@@ -104,6 +114,17 @@ struct ContentState {
     }
 
     void EnsureSystem();
+    // A cached bundle whose bytes were damaged (same size) opens or decodes wrongly: it leaves the
+    // cache, so that the next request downloads it again.
+    void DropDamagedBundle(const BundleInfo& bundle) const {
+        Debug::LogWarning("content: cached bundle \"" + bundle.name + "\" is damaged and is dropped");
+        cache().Clear(bundle.name);
+    }
+    void LimitTransfer(HttpRequest& request, std::uint64_t maxBytes) const {
+        request.connectTimeoutSeconds = settings.connectSeconds;
+        request.stallSeconds = settings.stallSeconds;
+        request.maxBodyBytes = maxBytes;
+    }
     void WithCatalog(CatalogWaiter waiter);
     void FinishCatalogFetch(const RemoteCatalog* catalog, const std::string& error);
     void Download(const std::string& label, std::vector<BundleInfo> bundles, ContentHandle op,
@@ -156,7 +177,9 @@ void ContentState::WithCatalog(CatalogWaiter waiter) {
         return;
     }
     catalogFetching = true;
-    auto http = HttpClient::Send(HttpRequest::Get(settings.serverUrl + "/content/catalog.json"));
+    HttpRequest request = HttpRequest::Get(settings.serverUrl + "/content/catalog.json");
+    LimitTransfer(request, kMaxCatalogBytes);
+    auto http = HttpClient::Send(std::move(request));
     http->OnCompleted([](AsyncOperation& done) {
         auto* http = static_cast<HttpOperation*>(&done);
         auto& s = ContentState::Get();
@@ -167,6 +190,7 @@ void ContentState::WithCatalog(CatalogWaiter waiter) {
         try {
             RemoteCatalog parsed = RemoteCatalog::Parse(http->text());
             try {
+                Directory::Create(s.catalogCopyPath().parent_path()); // a fresh data folder has none
                 File::WriteAtomic(s.catalogCopyPath(), http->text());
             } catch (const std::exception& e) {
                 Debug::LogWarning(std::string("content: cannot keep a copy of the catalog: ") + e.what());
@@ -214,7 +238,14 @@ void ContentState::Download(const std::string& label, std::vector<BundleInfo> bu
     auto job = std::make_shared<DownloadJob>();
     job->label = label;
     job->bundles = std::move(bundles);
-    for (const auto& b : job->bundles) job->totalBytes += b.size;
+    const std::optional<std::int64_t> total = SumOfSizes(job->bundles);
+    if (!total) {
+        const std::string error = "the sizes of \"" + label + "\" add up beyond what can be downloaded";
+        if (op) Fail(op, error);
+        if (continuation) continuation(false, error);
+        return;
+    }
+    job->totalBytes = *total;
     if (op) job->operations.push_back(op);
     if (continuation) job->continuations.push_back(std::move(continuation));
     jobs.push_back(job);
@@ -236,6 +267,8 @@ void ContentState::StartNextBundle(const std::shared_ptr<DownloadJob>& job) {
         return;
     }
     HttpRequest request = HttpRequest::Get(settings.serverUrl + "/content/bundles/" + bundle.file);
+    // The transfer stops as soon as it is longer than the catalog says, before it fills the disk.
+    LimitTransfer(request, static_cast<std::uint64_t>(bundle.size));
     request.downloadPath = target;
     job->http = HttpClient::Send(std::move(request));
     std::weak_ptr<DownloadJob> weak = job;
@@ -299,8 +332,12 @@ Result<Object*> ContentState::MakeAsset(std::string_view key, std::type_index ty
             if (!bytes)
                 return Status::Error("bundle \"" + bundle->name + "\" does not hold \"" + std::string(key) + "\"");
             made = decoder->second(*bytes, std::string(key));
-            if (!made) return Status::Error("\"" + std::string(key) + "\" could not be decoded");
+            if (!made) {
+                DropDamagedBundle(*bundle);
+                return Status::Error("\"" + std::string(key) + "\" could not be decoded");
+            }
         } catch (const std::exception& e) {
+            DropDamagedBundle(*bundle);
             return Status::Error(e.what());
         }
     } else {
@@ -460,7 +497,9 @@ ContentHandle Content::GetDownloadSizeAsync(std::string label) {
     s.WithCatalog([op, label](const RemoteCatalog* catalog, const std::string& error) {
         if (!catalog) return ContentState::Fail(op, error);
         if (!catalog->HasLabel(label)) return ContentState::Fail(op, "the content catalog has no label \"" + label + "\"");
-        for (const auto& b : ContentState::Get().MissingBundles(*catalog, label)) op->downloadSize_ += b.size;
+        const std::optional<std::int64_t> total = SumOfSizes(ContentState::Get().MissingBundles(*catalog, label));
+        if (!total) return ContentState::Fail(op, "the sizes of \"" + label + "\" add up beyond what can be downloaded");
+        op->downloadSize_ = *total;
         ContentState::Succeed(op);
     });
     return op;

@@ -79,6 +79,10 @@ struct ContentSettings {
     // Empty: BundleCache::DefaultRoot() / DefaultRuntimeDataFolder() of the running app.
     std::filesystem::path cacheRoot;
     std::filesystem::path runtimeDataFolder;
+    // Catalog and bundle requests: a server that cannot be reached in `connectSeconds`, or that
+    // sends nothing for `stallSeconds`, fails the request so that the caller can offer a retry.
+    double connectSeconds = 15;
+    double stallSeconds = 20;
 };
 
 class Content {

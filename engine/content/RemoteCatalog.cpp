@@ -49,6 +49,9 @@ RemoteCatalog RemoteCatalog::Parse(std::string_view text) {
         if (info.name != info.label && info.name.rfind(info.label + "_", 0) != 0)
             throw std::runtime_error("bundle \"" + info.name + "\" is not named after its label");
         if (info.size < 0) throw std::runtime_error("bundle \"" + info.name + "\" has a negative size");
+        if (info.size > kMaxBundleBytes)
+            throw std::runtime_error("bundle \"" + info.name + "\" is larger than a bundle can be (" +
+                                     std::to_string(info.size) + " bytes)");
         if (!IsHex64(info.sha256)) throw std::runtime_error("bundle \"" + info.name + "\" has no valid sha256");
         for (const auto& other : catalog.bundles_)
             if (other.name == info.name) throw std::runtime_error("bundle \"" + info.name + "\" is listed twice");

@@ -36,6 +36,11 @@ public:
     const BundleInfo* BundleOfKey(std::string_view key) const;
     bool HasLabel(std::string_view label) const;
 
+    // The largest bundle a catalog may list. A bundle is read into memory whole when a game opens
+    // it (our largest are a few megabytes), so a size beyond 1 GiB can only be a damaged or hostile
+    // catalog; the bound also keeps the sum of a label's bundles far from overflowing.
+    static constexpr std::int64_t kMaxBundleBytes = std::int64_t{1} << 30;
+
     // Letters, digits, '_', '-', '.'; not empty, no leading dot, at most 128 characters.
     static bool IsSafeName(std::string_view name);
 

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -144,6 +145,7 @@ struct Transfer {
     std::string body;
     std::FILE* file = nullptr;
     std::uint64_t received = 0;
+    bool tooLarge = false; // the body went past the request's maxBodyBytes
     float lastPosted = -1;
     std::chrono::steady_clock::time_point lastPostTime{};
 };
@@ -151,6 +153,11 @@ struct Transfer {
 size_t OnData(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
+    const std::optional<std::uint64_t>& limit = t->job->op->request().maxBodyBytes;
+    if (limit && t->received + n > *limit) {
+        t->tooLarge = true;
+        return 0; // ends the transfer before a byte past the limit is kept
+    }
     if (t->file) {
         if (std::fwrite(data, 1, n, t->file) != n) return 0; // disk full: ends the transfer
     } else {
@@ -267,6 +274,12 @@ void SetCommonOptions(CURL* curl, const HttpRequest& request, Transfer& transfer
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     if (request.timeoutSeconds > 0)
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000.0));
+    if (request.connectTimeoutSeconds > 0)
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutSeconds * 1000.0));
+    if (request.stallSeconds > 0) {
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(request.stallSeconds + 0.5)));
+    }
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -347,6 +360,10 @@ HttpOperation::Outcome Transmit(const Job& job) {
     const bool fileOk = part.Close();
 
     HttpOperation::Outcome outcome = Classify(job, code, status, errorText, fileOk, part);
+    if (transfer.tooLarge) {
+        outcome.result = HttpResult::ConnectionError;
+        outcome.error = "reply larger than the " + std::to_string(*request.maxBodyBytes) + " bytes expected";
+    }
     outcome.downloadedBytes = transfer.received;
     outcome.body = std::move(transfer.body);
     if (outcome.result == HttpResult::Success && !part.path().empty()) {

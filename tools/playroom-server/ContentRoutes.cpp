@@ -2,10 +2,12 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "tools/playroom-server/FaultSwitch.h"
 
@@ -49,6 +51,20 @@ void Serve(const std::filesystem::path& path, const char* type, FaultSwitch& fau
             const size_t half = body->size() / 2;
             if (offset < half) sink.write(body->data() + offset, half - offset);
             return offset < half;
+        });
+        return;
+    }
+    if (fault.fault == Fault::LateReply) {
+        // Sends the headers, then nothing for `delaySeconds`: a stalled transfer.
+        const double delay = fault.delaySeconds;
+        res.set_content_provider(body->size(), type, [body, delay](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset == 0) {
+                const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(delay);
+                while (std::chrono::steady_clock::now() < until && sink.is_writable())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            sink.write(body->data() + offset, body->size() - offset);
+            return true;
         });
         return;
     }

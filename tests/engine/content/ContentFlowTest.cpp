@@ -3,11 +3,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/content/BundleArchive.h"
 #include "engine/content/BundleCache.h"
 #include "engine/content/Content.h"
+#include "engine/content/RemoteCatalog.h"
 #include "engine/content/Sha256.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -204,6 +206,87 @@ TEST_F(ContentFlow, ResourceLocationsNameTheLabelsBundles) {
         ASSERT_EQ(loc.dependencies.size(), 1u) << loc.primaryKey;
         EXPECT_EQ(loc.dependencies[0], "cars_1a2b");
     }
+}
+
+TEST_F(ContentFlow, TheCatalogCopyIsKeptOnAFreshDataFolder) {
+    engine::ContentSettings settings = Content::settings();
+    settings.cacheRoot = engine.dataFolder() / "fresh" / "files" / "ContentCache";
+    Content::Configure(settings);
+    ASSERT_FALSE(fs::exists(Content::cacheRoot().parent_path()));
+    auto size = Content::GetDownloadSizeAsync("cars");
+    WaitFor(size);
+    EXPECT_EQ(size->status(), ContentStatus::Succeeded);
+    EXPECT_TRUE(fs::exists(Content::cacheRoot().parent_path() / "catalog.json"));
+}
+
+TEST_F(ContentFlow, SizesBeyondWhatABundleCanBeAreRefused) {
+    const std::string hash(64, 'a');
+    std::ofstream catalog(serverFolder_ / "catalog.json");
+    catalog << R"({"bundles":[)";
+    for (int i = 0; i < 3; ++i) // 2^62 bytes each: their sum overflows 64 bits
+        catalog << (i ? "," : "") << R"({"name":"cars_)" << i << R"(","label":"cars","file":"c)" << i
+                << R"(.bundle","size":4611686018427387904,"sha256":")" << hash << R"(","keys":[]})";
+    catalog << "]}";
+    catalog.close();
+    auto size = Content::GetDownloadSizeAsync("cars");
+    WaitFor(size);
+    EXPECT_EQ(size->status(), ContentStatus::Failed);
+    auto download = Content::DownloadDependenciesAsync("cars");
+    WaitFor(download);
+    EXPECT_EQ(download->status(), ContentStatus::Failed);
+    EXPECT_THROW(engine::RemoteCatalog::Parse(R"({"bundles":[{"name":"cars","label":"cars","file":"c.bundle","size":)" +
+                                              std::to_string(engine::RemoteCatalog::kMaxBundleBytes + 1) +
+                                              R"(,"sha256":")" + hash + R"("}]})"),
+                 std::runtime_error);
+}
+
+TEST_F(ContentFlow, ATransferStopsOnceItIsLongerThanTheCatalogSays) {
+    // The catalog promises the first bundle's size; the server has a much longer file.
+    PublishBundle("cars", "cars_1a2b", {{"cars/title", "Cars"}});
+    std::ofstream(serverFolder_ / "bundles" / "cars_1a2b.bundle", std::ios::binary) << std::string(8 << 20, 'x');
+    auto download = Content::DownloadDependenciesAsync("cars");
+    WaitFor(download);
+    EXPECT_EQ(download->status(), ContentStatus::Failed);
+    EXPECT_NE(download->error().find("larger"), std::string::npos) << download->error();
+    EXPECT_FALSE(fs::exists(Content::cacheRoot() / "cars_1a2b"));
+    if (fs::exists(Content::cacheRoot()))
+        for (const auto& entry : fs::recursive_directory_iterator(Content::cacheRoot()))
+            EXPECT_LE(entry.is_regular_file() ? entry.file_size() : 0u, static_cast<std::uintmax_t>(bundleSize_)) << entry.path();
+}
+
+TEST_F(ContentFlow, AStalledTransferFailsSoThatItCanBeRetried) {
+    engine::ContentSettings settings = Content::settings();
+    settings.stallSeconds = 1;
+    Content::Configure(settings);
+    auto size = Content::GetDownloadSizeAsync("cars");
+    WaitFor(size);
+    // Headers, then nothing for longer than the stall limit (but less than the wait below).
+    server_.faults().Set({playroom_server::Fault::LateReply, 1, 6, "content"});
+    auto stalled = Content::DownloadDependenciesAsync("cars");
+    WaitFor(stalled);
+    EXPECT_EQ(stalled->status(), ContentStatus::Failed);
+    auto retry = Content::DownloadDependenciesAsync("cars");
+    WaitFor(retry);
+    EXPECT_EQ(retry->status(), ContentStatus::Succeeded);
+}
+
+TEST_F(ContentFlow, ADamagedCachedBundleIsDroppedAndDownloadedAgain) {
+    auto download = Content::DownloadDependenciesAsync("cars");
+    WaitFor(download);
+    ASSERT_EQ(download->status(), ContentStatus::Succeeded);
+    const fs::path cached = Content::cacheRoot() / "cars_1a2b" / "bundle.dat";
+    std::string bytes(static_cast<size_t>(fs::file_size(cached)), '\xA5'); // same size, other bytes
+    std::ofstream(cached, std::ios::binary | std::ios::trunc) << bytes;
+    auto broken = Content::LoadAssetAsync<TextAsset>("cars/title");
+    WaitFor(broken);
+    EXPECT_EQ(broken->status(), ContentStatus::Failed);
+    auto size = Content::GetDownloadSizeAsync("cars");
+    WaitFor(size);
+    EXPECT_EQ(size->downloadSize(), bundleSize_); // it counts as missing again
+    auto again = Content::LoadAssetAsync<TextAsset>("cars/title");
+    WaitFor(again);
+    ASSERT_EQ(again->status(), ContentStatus::Succeeded);
+    EXPECT_EQ(again->Result<TextAsset>()->text, "Cars");
 }
 
 } // namespace
