@@ -327,15 +327,19 @@ constexpr std::pair<std::string_view, RegisterGame> kGameRegistrations[] = {
     {"animals", RegisterAnimalsContent}, {"transport", RegisterTransportContent},
 };
 
-constexpr RegisterGame RegistrationOf(std::string_view label) {
+RegisterGame RegistrationOf(std::string_view label) {
     for (const auto& [name, registration] : kGameRegistrations)
         if (name == label) return registration;
     return nullptr;
 }
 
+// Compares labels only: a function's address is no constant in every build (sanitizers).
 constexpr bool EveryGameRegisters() {
-    for (const games::GameEntry& game : games::kGames)
-        if (!RegistrationOf(game.label)) return false;
+    for (const games::GameEntry& game : games::kGames) {
+        int found = 0;
+        for (const auto& registration : kGameRegistrations) found += registration.first == game.label ? 1 : 0;
+        if (found != 1) return false;
+    }
     return std::size(kGameRegistrations) == games::kGames.size();
 }
 static_assert(EveryGameRegisters(), "every game of the catalogue has exactly one registration function");
