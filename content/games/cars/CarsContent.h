@@ -1,12 +1,32 @@
 #pragma once
-// The cars game's content: the scenes and assets registered under its label.
+// The cars game's content: the scenes and templates registered under its label.
+
+#include <string>
+#include <vector>
 
 #include "content/catalogue/GameCatalogue.h"
 
 namespace playroom::content {
 
-// Registers the game's scenes, `game` being its catalogue entry (label, first scene, colours).
-// Until the game builds its own first scene, that scene is the placeholder.
+// Registers the start screen (the tile's first scene), the car list, garage and track of each of
+// the four garages, the car, driver and managers templates.
 void RegisterCarsContent(const games::GameEntry& game);
+
+namespace cars_content {
+
+struct CarLook {
+    std::string key;    // car key: the car object's name and its template key "Cars/<key>.prefab"
+    std::string sprite; // body picture "cars/<sprite>"
+};
+
+struct GarageLook {
+    std::string game;        // "City", "Construction", "Christmas", "Halloween"
+    std::string listScene;   // the car list scene, beginning with "OutDoor"
+    std::vector<CarLook> cars;
+};
+
+const std::vector<GarageLook>& Garages();
+
+} // namespace cars_content
 
 } // namespace playroom::content

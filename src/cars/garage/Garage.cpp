@@ -151,10 +151,8 @@ void GarageController::SetupCar() {
             if (core::CarView* c = ref.get()) c->FreezeWheelsByX();
         });
     }
-    if (auto* simulator = car->GetComponent<core::CarMovementSimulator>()) {
-        simulator->SetEnabled(true);
-        simulator->Initialize();
-    }
+    // Initialized but left switched off (as on the template): on a track it must not hold the car's x.
+    if (auto* simulator = car->GetComponent<core::CarMovementSimulator>()) simulator->Initialize();
     car->transform()->SetParent(nullptr, true);
     if (core::CarManager* manager = core::CarManager::instance.get()) {
         manager->SetCarInMemory(car);

@@ -1,0 +1,221 @@
+// The cars game's road through the real app, headless, driven through input only: the cars tile
+// (downloaded), the start screen, the car list, a tapped car, the garage, the race on the generated
+// track held on the right half until the finish, the garage again, and back to the menu.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "content/scenes/PlayroomContent.h"
+#include "engine/content/Content.h"
+#include "engine/core/Application.h"
+#include "engine/core/SceneManager.h"
+#include "engine/device/DiskSpace.h"
+#include "engine/render/HeadlessBackend.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderSystem.h"
+#include "src/appstate/UserPreferences.h"
+#include "src/cars/core/CarView.h"
+#include "src/cars/core/CarWheel.h"
+#include "src/cars/garage/Garage.h"
+#include "src/cars/race/EndOfRace.h"
+#include "src/shell/menu/GamePlatform.h"
+#include "src/shell/menu/MenuSwipe.h"
+#include "src/shell/popups/ParentGateNumbers.h"
+#include "src/shell/popups/SettingsPopup.h"
+#include "src/shell/popups/ExitPopup.h"
+#include "src/shell/menu/DownloadPopup.h"
+#include "src/shell/popups/UIController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/ui/Text.h"
+#include "tests/support/HeadlessRuntime.h"
+#include "tools/playroom-server/PlayroomServer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kData = PLAYROOM_CONTENT_DATA;
+
+class CarsRoad : public ::testing::Test {
+protected:
+    CarsRoad() {
+        render = engine::InstallRenderModule(app.runtime(), std::make_unique<engine::HeadlessBackend>(1280, 720));
+        server.ServeContent(kData / "server");
+        int port = server.Start();
+        engine::Content::Configure({"", app.dataFolder() / "cache", {}});
+        playroom::content::RegisterPlayroomContent({kData / "builtin", "http://127.0.0.1:" + std::to_string(port)});
+        engine::DiskSpace::SetOverride(10000);
+        engine::SceneManager::CreateScene("Boot");
+        engine::SceneManager::LoadScene(0);
+    }
+    ~CarsRoad() override {
+        engine::DiskSpace::SetOverride(std::nullopt);
+        server.Stop();
+    }
+
+    static std::string Scene() { return engine::SceneManager::GetActiveScene().name(); }
+
+    // Frames until `done`, with real time for the HTTP threads; false after 20 s.
+    bool StepUntil(const std::function<bool()>& done) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            app.StepFrame();
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        return true;
+    }
+
+    void Tap(engine::Vector2 p) {
+        app.TouchDown(0, p);
+        app.StepFrame();
+        app.TouchUp(0, p);
+        app.StepFrames(2);
+    }
+
+    void Drag(engine::Vector2 from, engine::Vector2 to, int steps) {
+        app.TouchDown(0, from);
+        app.StepFrame();
+        for (int i = 1; i <= steps; ++i) {
+            app.TouchMove(0, from + (to - from) * (static_cast<float>(i) / steps));
+            app.StepFrame();
+        }
+        app.TouchUp(0, to);
+        app.StepFrame();
+    }
+
+    static engine::Vector2 ScreenOf(engine::Transform* t) {
+        engine::Vector3 p = t->position();
+        return {p.x, p.y};
+    }
+
+    engine::PixelBuffer Frame() {
+        engine::PixelBuffer frame;
+        render->CaptureFrame(frame);
+        return frame;
+    }
+
+    // Average brightness of a screen rectangle (bottom-left origin).
+    static float Brightness(const engine::PixelBuffer& f, int x0, int y0, int x1, int y1) {
+        double sum = 0;
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const engine::Color32& c = f.at(x, y);
+                sum += (c.r + c.g + c.b) / 3.0;
+                ++n;
+            }
+        return static_cast<float>(sum / n / 255.0);
+    }
+
+    // How much a rectangle differs between two frames.
+    static float Difference(const engine::PixelBuffer& a, const engine::PixelBuffer& b, int x0, int y0, int x1, int y1) {
+        double sum = 0;
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                sum += std::abs(a.at(x, y).r - b.at(x, y).r) + std::abs(a.at(x, y).g - b.at(x, y).g);
+                ++n;
+            }
+        return static_cast<float>(sum / n / 255.0);
+    }
+
+    engine::test::HeadlessRuntime app{[] {
+        engine::RuntimeOptions options;
+        options.screen.width = 1280;
+        options.screen.height = 720;
+        options.screen.safeArea = {0, 0, 1280, 720};
+        options.echoLog = false;
+        return options;
+    }()};
+    engine::RenderSystem* render = nullptr;
+    playroom_server::PlayroomServer server;
+};
+
+TEST_F(CarsRoad, CarListGarageRaceFinishAndBack) {
+    ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; }));
+    app.StepSeconds(1.5f);
+    MenuSwipe* menu = MenuSwipe::instance.get();
+    ASSERT_NE(menu, nullptr);
+    GamePlatform* tile = menu->gamePlatforms[static_cast<size_t>(MenuSwipe::currentId)].get();
+    ASSERT_NE(tile, nullptr);
+    ASSERT_EQ(tile->GameName(), "cars") << "the cars tile is the first one in the centre";
+
+    // The cars tile downloads the cars label, then opens the cars start screen.
+    Tap({640, 390});
+    app.StepSeconds(0.6f);
+    Tap({790, 178});
+    ASSERT_TRUE(StepUntil([] { return Scene() == "cars_start"; })) << "still in " << Scene();
+    app.StepSeconds(2.5f);  // scene buttons work after 2 s
+    engine::PixelBuffer start = Frame();
+    EXPECT_GT(Brightness(start, 100, 240, 1180, 420), 0.5f) << "the four garage buttons";
+
+    // The City garage's car list: the garage front and the cars on the street.
+    Tap(ScreenOf(engine::GameObject::Find("Garage_City")->transform()));
+    ASSERT_TRUE(StepUntil([] { return Scene() == "OutDoorHD"; })) << "still in " << Scene();
+    app.StepSeconds(4.0f);  // the opening roll
+    engine::PixelBuffer list = Frame();
+    EXPECT_GT(Difference(start, list, 0, 0, 1280, 720), 0.05f);
+
+    // Tap the car in the middle of the street: it hops, its templates load, the garage opens.
+    Tap({640, 170});
+    ASSERT_TRUE(StepUntil([] { return Scene() == "Garage_City"; })) << "still in " << Scene();
+    app.StepSeconds(2.5f);
+    ASSERT_TRUE(cars::core::CarView::instance) << "the garage built the picked car";
+    engine::PixelBuffer garage = Frame();
+    EXPECT_GT(Difference(list, garage, 0, 0, 1280, 720), 0.05f);
+
+    // Walk through the departments; the race button rises at the last one.
+    cars::garage::UIGarage* ui = cars::garage::UIGarage::instance.get();
+    ASSERT_NE(ui, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        Tap(ScreenOf(ui->rightArrow->transform()));
+        app.StepSeconds(1.3f);
+    }
+    EXPECT_EQ(ui->currentDepartmentIndex, 3);
+    app.StepSeconds(0.5f);
+    Tap(ScreenOf(ui->raceButton->transform()));
+    ASSERT_TRUE(StepUntil([] { return Scene() == "City_City"; })) << "still in " << Scene();
+    app.StepSeconds(5.0f);  // the engine starts before the car can be driven
+    engine::PixelBuffer track = Frame();
+    EXPECT_GT(Difference(garage, track, 0, 0, 1280, 720), 0.05f);
+
+    // Hold the right half of the screen until the finish line.
+    app.TouchDown(0, {1200, 360});
+    bool finished = false;
+    for (int frame = 0; frame < 60 * 90 && !finished; ++frame) {
+        app.StepFrame();
+        cars::race::EndOfRace* finish = cars::race::EndOfRace::instance.get();
+        finished = finish && finish->_isFinished;
+    }
+    app.TouchUp(0, {1200, 360});
+    ASSERT_TRUE(finished) << "car at x " << cars::core::CarWheel::instance->transform()->position().x;
+
+    // The finale, the photo and back to the garage with the same car.
+    ASSERT_TRUE(StepUntil([] { return Scene() == "Garage_City"; })) << "still in " << Scene();
+    app.StepSeconds(1.0f);
+    EXPECT_TRUE(cars::core::CarView::instance);
+    EXPECT_GT(Difference(track, Frame(), 0, 0, 1280, 720), 0.05f);
+
+    // The back key: the car list, then the start screen, then the menu.
+    app.PressKey(engine::KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return Scene() == "OutDoorHD"; })) << "still in " << Scene();
+    app.StepSeconds(1.0f);
+    EXPECT_FALSE(cars::core::CarView::instance && cars::core::CarView::instance->transform()->parent() == nullptr)
+        << "the kept car is gone; only the listed cars remain";
+    app.PressKey(engine::KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return Scene() == "cars_start"; })) << "still in " << Scene();
+    app.StepSeconds(0.5f);
+    app.PressKey(engine::KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; })) << "still in " << Scene();
+    app.StepSeconds(1.0f);
+    EXPECT_GT(Brightness(Frame(), 540, 290, 740, 490), 0.2f) << "the menu's tiles";
+}
+
+} // namespace
