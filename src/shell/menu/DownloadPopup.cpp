@@ -86,7 +86,7 @@ void DownloadPopup::DownloadView() {
         DownloadPopup* popup = self.get();
         if (!popup) return;
         const long long bytes = static_cast<engine::ContentOperation&>(op).downloadSize();
-        popup->_sizeBundle = static_cast<int>(bytes / 1000000);
+        popup->_sizeBundle = bytes / 1000000;
         popup->downloadText.UpdateDownloadText(bytes);
     });
     if (engine::GameObject* b = downloadButton.get()) b->SetActive(true);

@@ -3,6 +3,7 @@
 // download button that checks the network and free space, then a progress view; when the
 // download ends the tile's completion starts the game.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -33,7 +34,7 @@ public:
     engine::Ref<engine::Image> backgroundImage;
     bool _isLoaded = false;
     engine::Color _transparent{1, 1, 1, 0};
-    int _sizeBundle = 0;
+    std::int64_t _sizeBundle = 0; // megabytes; 64-bit like the byte count it comes from
     engine::AssetLabelReference _downloadableReference;
     engine::RoutineHandle _percentage;
     engine::ContentHandle _popupOperation;

@@ -1,6 +1,7 @@
 #include "src/shell/sounds/MusicPlayer.h"
 
 #include "engine/audio/AudioSourceTweens.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodTable.h"
 #include "engine/core/Random.h"
@@ -21,12 +22,31 @@ void MusicPlayer::Start() {
 void MusicPlayer::PlayCurrent() {
     engine::AudioSource* source = _audioSource.get();
     if (!source) return;
-    source->Stop();
-    source->clip = musicSongs[static_cast<size_t>(_currentSongs)];
-    source->SetLoop(false);
-    source->Play();
     StopCoroutine(_currentIE);
-    _currentIE = StartCoroutine(WatchTrackEnd());
+    _unplayable.resize(musicSongs.size(), false);
+    // A song that cannot play (missing, damaged, no samples) is skipped for good, so that the
+    // end-of-track watch never sees it stopped at once and switches again within the frame.
+    for (size_t tried = 0; tried < musicSongs.size(); ++tried) {
+        const auto current = static_cast<size_t>(_currentSongs);
+        if (!_unplayable[current]) {
+            engine::AudioClip* clip = musicSongs[current].get();
+            source->Stop();
+            if (clip) {
+                source->clip = musicSongs[current];
+                source->SetLoop(false);
+                source->Play();
+                if (source->isPlaying()) {
+                    _currentIE = StartCoroutine(WatchTrackEnd());
+                    return;
+                }
+            }
+            _unplayable[current] = true;
+            engine::Debug::LogWarning("music: song " + std::to_string(current) + " (" +
+                                      (clip ? clip->name : std::string("missing")) + ") cannot play and is skipped");
+        }
+        _currentSongs = (_currentSongs + 1) % static_cast<int>(musicSongs.size());
+    }
+    source->Stop(); // no song can play: the scene runs silent
 }
 
 void MusicPlayer::SwitchSong() {

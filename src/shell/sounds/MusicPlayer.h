@@ -32,4 +32,6 @@ private:
     void PlayCurrent();
     void SwitchSong();
     engine::Routine WatchTrackEnd();
+
+    std::vector<bool> _unplayable; // by song index: failed to play once, never tried again
 };

@@ -249,12 +249,14 @@ TEST_F(Menu, SpaceCheckNeedsTheSizePlusTenMegabytes) {
     struct Case {
         double freeMb;
         bool starts;
+        std::int64_t sizeMb = 95;
     };
-    for (Case c : {Case{105, true}, Case{104, false}}) {
+    // The last size is 2147483653000000 bytes: in 32 bits its megabytes wrapped negative and passed.
+    for (Case c : {Case{105, true}, Case{104, false}, Case{1e6, false, 2147483653LL}}) {
         master->assetObjects.clear();
         engine::DiskSpace::SetOverride(c.freeMb);
         download->_downloadableReference.labelString = "cars";
-        download->_sizeBundle = 95;
+        download->_sizeBundle = c.sizeMb;
         download->gameObject()->SetActive(true);
         download->Download();
         EXPECT_EQ(master->assetObjects.count("cars") == 1, c.starts) << c.freeMb;

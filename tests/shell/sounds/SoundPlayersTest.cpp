@@ -82,6 +82,33 @@ TEST_F(SoundPlayers, MusicCyclesThroughTheSongsFromARandomStart) {
     for (size_t i = 1; i < order.size(); ++i) EXPECT_EQ(order[i], (order[i - 1] + 1) % 3);
 }
 
+TEST_F(SoundPlayers, SongsThatCannotPlayAreLoggedOnceAndSkipped) {
+    struct Case {
+        const char* name;
+        std::vector<engine::Ref<AudioClip>> songs;
+        int playable; // index of the one song that can play, -1 for none
+    };
+    std::vector<Case> cases;
+    cases.push_back({"missing", {engine::Ref<AudioClip>()}, -1});
+    cases.push_back({"no samples", {Clip("empty", 0)}, -1});
+    cases.push_back({"all broken", {engine::Ref<AudioClip>(), Clip("empty", 0), engine::Ref<AudioClip>()}, -1});
+    cases.push_back({"one good", {Clip("empty", 0), Clip("good", 0.05f), engine::Ref<AudioClip>()}, 1});
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::test::LogRecorder log;
+        GameObject* host = GameObject::Create("Music");
+        auto* music = host->AddComponent<MusicPlayer>();
+        music->musicSongs = c.songs;
+        StepFrame(); // Start: before, an unplayable song restarted itself without end
+        for (int i = 0; i < 30; ++i) StepFrame(0.01f);
+        const int broken = static_cast<int>(c.songs.size()) - (c.playable >= 0 ? 1 : 0);
+        EXPECT_EQ(log.Count(engine::LogType::Warning, "music: song"), broken);
+        if (c.playable >= 0) EXPECT_EQ(music->_currentSongs, c.playable);
+        else EXPECT_FALSE(host->GetComponent<AudioSource>()->isPlaying());
+        engine::Object::DestroyImmediate(host);
+    }
+}
+
 TEST_F(SoundPlayers, OverlappingButtonSoundsGetSourcesOfTheirOwn) {
     GameObject* button = GameObject::Create("Button");
     auto* first = button->AddComponent<AudioSource>();
