@@ -1,26 +1,35 @@
 #pragma once
-// A page button of the coloring book's page-selection scene. The scene finishes its own load:
-// the first page icon that arrives hides the loading overlay.
+// A page button of the page-selection screen. It shows the page's kept preview (what the child
+// painted) on its own image and the page's content icon on its first child; the first icon that
+// arrives finishes the scene's load. A tap hands the page to the canvas kit and opens the
+// painting scene.
 
 #include "engine/content/AssetReference.h"
+#include "engine/content/Content.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/kits/coloring/PageConfig.h"
+#include "engine/render/Texture2D.h"
 
 namespace Coloring::Scripts {
 
 class IconButtonController : public engine::Behaviour {
 public:
-    // The page's icon sprites, by content key.
-    engine::AssetReference pageIcon;
-    // The page's own painting scene.
-    engine::AssetReference pageScene;
-    bool isColoringPage = true;
+    engine::coloring::PagePtr Page;
     bool canAddIcon = true;
+    engine::ContentHandle spriteIcon;
+    // The painting scene.
+    engine::AssetReference sceneForLoading;
 
     void Awake() override;
     void Start() override;
-    void OnClick();
+    void OnDestroy() override;
+    void ButtonClick();
 
     const engine::MethodTable* methodTable() const override;
+
+private:
+    engine::Ref<engine::Texture2D> preview_;
 };
 
 } // namespace Coloring::Scripts

@@ -29,7 +29,11 @@ protected:
                 GameObject* button = GameObject::Create("Page" + std::to_string(i));
                 GameObject::Create("Icon", button->transform())->AddComponent<engine::Image>();
                 auto* controller = button->AddComponent<Coloring::Scripts::IconButtonController>();
-                controller->pageIcon.key = "page" + std::to_string(i);
+                auto page = std::make_shared<engine::coloring::PageConfig>();
+                page->name = "page" + std::to_string(i);
+                page->uniqueId = page->name;
+                page->icon.key = "page" + std::to_string(i);
+                controller->Page = page;
             }
         });
         engine::Content::RegisterScene("Menu", "coloring", [](engine::Scene) {});
