@@ -1,6 +1,7 @@
 #include "src/framework/serialization/InvariantText.h"
 
 #include <cmath>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,15 +15,20 @@ std::string FormatGeneral(double value, int precision) {
     if (value == 0) return "0";
     // Rounded significant digits and the decimal exponent, from one conversion.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, value);
-    std::string_view text(buffer);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, precision - 1);
+    std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
     const bool negative = text[0] == '-';
     if (negative) text.remove_prefix(1);
     const std::size_t e = text.find('e');
     std::string digits;
     for (char c : text.substr(0, e))
         if (c != '.') digits.push_back(c);
-    const int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+    int exponent = 0;
+    {
+        std::string_view exp = text.substr(e + 1);
+        if (!exp.empty() && exp[0] == '+') exp.remove_prefix(1);
+        std::from_chars(exp.data(), exp.data() + exp.size(), exponent);
+    }
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
     std::string out = negative ? "-" : "";

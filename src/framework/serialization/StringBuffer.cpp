@@ -37,20 +37,34 @@ void StringBuffer::AddLast(std::string theItem) {
 StringBuffer& StringBuffer::Parse(std::string_view theValue) {
     mSize = 0;
     mPosition = 0;
-    std::string token;
-    bool escape = false;
-    for (char c : theValue) {
-        if (c != mSeparator) {
-            token.push_back(c);
-        } else if (escape) {
-            token.back() = mSeparator; // "/" + separator is the separator itself
-        } else {
-            if (!token.empty()) AddLast(std::move(token));
-            token.clear();
+    // Tokens are built straight in their slots, reusing the slots' storage. A separator right
+    // after "/" replaces that "/" and the token goes on; any other one ends the token.
+    const std::size_t n = theValue.size();
+    std::size_t start = 0;
+    std::string* token = nullptr;
+    auto slot = [&]() -> std::string& {
+        if (!token) {
+            if (static_cast<int>(mData.size()) < mSize + 1) SetCapacity(mSize * 2 + 2);
+            token = &mData[static_cast<std::size_t>(mSize)];
+            token->clear();
         }
-        escape = c == '/';
+        return *token;
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        if (theValue[i] != mSeparator) continue;
+        if (i > 0 && theValue[i - 1] == '/') {
+            std::string& t = slot();
+            t.append(theValue.data() + start, i - 1 - start);
+            t.push_back(mSeparator);
+        } else {
+            if (i > start) slot().append(theValue.data() + start, i - start);
+            if (token && !token->empty()) ++mSize;
+            token = nullptr;
+        }
+        start = i + 1;
     }
-    if (!token.empty()) AddLast(std::move(token));
+    if (n > start) slot().append(theValue.data() + start, n - start);
+    if (token && !token->empty()) ++mSize;
     return *this;
 }
 

@@ -63,7 +63,7 @@ public:
     }
     virtual bool Remove(const ItemPtr& theItem) {
         if (!theItem) return false;
-        if (auto* child = dynamic_cast<Common::IChild*>(theItem.get()); child && child->Parent() != this) return false;
+        if (auto* child = Common::FastCast<Common::IChild>(theItem.get()); child && child->Parent() != this) return false;
         auto it = std::find(mItems.begin(), mItems.end(), theItem);
         if (it == mItems.end()) return false;
         mItems.erase(it);
@@ -78,7 +78,7 @@ public:
     virtual void RemoveAt(int theIndex) {
         ItemPtr item = GetByIndex(theIndex);
         if (!item) return;
-        if (auto* child = dynamic_cast<Common::IChild*>(item.get()); child && child->Parent() != this) {
+        if (auto* child = Common::FastCast<Common::IChild>(item.get()); child && child->Parent() != this) {
             engine::Debug::LogWarning("List item have incorrect parent!");
             return;
         }
@@ -151,16 +151,16 @@ protected:
     static constexpr int kMissingLineLimit = 1024;
 
     virtual void DisposeItem(const ItemPtr& theItem) {
-        if (auto* resettable = dynamic_cast<Common::IResettable*>(theItem.get())) resettable->Dispose();
+        if (auto* resettable = Common::FastCast<Common::IResettable>(theItem.get())) resettable->Dispose();
     }
     virtual void BeforeLoadItem(TItem& /*theItem*/) {}
 
     static bool HasParent(TItem& item) {
-        auto* child = dynamic_cast<Common::IChild*>(&item);
+        auto* child = Common::FastCast<Common::IChild>(&item);
         return child && child->Parent();
     }
     static void SetParentOf(TItem& item, const void* parent) {
-        if (auto* child = dynamic_cast<Common::IChild*>(&item)) child->SetParent(parent);
+        if (auto* child = Common::FastCast<Common::IChild>(&item)) child->SetParent(parent);
     }
     void ReleaseItems() {
         std::vector<ItemPtr> items;
@@ -208,17 +208,35 @@ public:
     void Sort() {
         std::stable_sort(this->mItems.begin(), this->mItems.end(),
                          [](const ItemPtr& a, const ItemPtr& b) { return *a < *b; });
+        mSortedUnique = std::adjacent_find(this->mItems.begin(), this->mItems.end(), [](const ItemPtr& a, const ItemPtr& b) {
+                            return !(*a < *b);
+                        }) == this->mItems.end();
     }
 
     // Appended at the end (callers sort afterwards); false when no valid id can be had.
     bool Add(ItemPtr theItem) override {
         if (!theItem || Base::HasParent(*theItem)) return false;
         if (!CorrectId(*theItem)) return false;
-        return Base::Add(std::move(theItem));
+        const bool ascending = this->mItems.empty() || *this->mItems.back() < *theItem;
+        if (!Base::Add(std::move(theItem))) return false;
+        mSortedUnique = mSortedUnique && ascending;
+        return true;
     }
     void Load(TextReader& theReader) override {
         Base::Load(theReader);
         Sort();
+    }
+    void Clear() override {
+        Base::Clear();
+        mSortedUnique = true;
+    }
+    void Insert(int theIndex, ItemPtr theItem) override {
+        Base::Insert(theIndex, std::move(theItem));
+        mSortedUnique = false;
+    }
+    void Set(int theIndex, ItemPtr theItem) {
+        Base::Set(theIndex, std::move(theItem));
+        mSortedUnique = false;
     }
     using Base::Load;
 
@@ -235,6 +253,10 @@ public:
 
 protected:
     bool HasItemWithId(const TItemId& id) const {
+        if (mSortedUnique) {
+            // Items appended in ascending order (a sorted file, or after Sort): a binary search.
+            return FindId(id) >= 0;
+        }
         for (const ItemPtr& item : this->mItems)
             if (item->Id() == id) return true;
         return false;
@@ -267,6 +289,9 @@ private:
     }
 
     std::shared_ptr<TItem> mEtalon; // carries a sought id into the search
+    // The items are in strictly ascending id order (as far as this list has seen: ids changed
+    // from outside go unnoticed, as they do for the lookups).
+    bool mSortedUnique = true;
 };
 
 // "{0}", "{0:00}" (zero padded to the count of zeros) and "{0:Dn}" placeholders.

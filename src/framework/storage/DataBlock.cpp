@@ -37,10 +37,14 @@ void DataBlock::SetData(std::string_view theBuffer) {
 std::string FormatBlockDate(const ::DateTime& value) {
     int hour = value.Hour() % 12;
     if (hour == 0) hour = 12;
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d.%02d.%02d_%02d:%02d", value.Year(), value.Month(), value.Day(), hour,
-                  value.Minute());
-    return buffer;
+    const int year = value.Year(), month = value.Month(), day = value.Day(), minute = value.Minute();
+    char b[16] = {static_cast<char>('0' + year / 1000 % 10), static_cast<char>('0' + year / 100 % 10),
+                  static_cast<char>('0' + year / 10 % 10), static_cast<char>('0' + year % 10), '.',
+                  static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10), '.',
+                  static_cast<char>('0' + day / 10), static_cast<char>('0' + day % 10), '_',
+                  static_cast<char>('0' + hour / 10), static_cast<char>('0' + hour % 10), ':',
+                  static_cast<char>('0' + minute / 10), static_cast<char>('0' + minute % 10)};
+    return std::string(b, 16);
 }
 
 bool ParseBlockDate(std::string_view t, ::DateTime& value) {
@@ -65,6 +69,54 @@ bool ParseBlockDate(std::string_view t, ::DateTime& value) {
     } catch (const std::exception&) {
         value = ::DateTime();
         return false;
+    }
+}
+
+// ---- scratch buffers ----
+// One record is read or written per reader and writer, often tens of thousands in a row; their
+// buffers are handed from one to the next instead of being allocated each time.
+
+namespace {
+struct Scratch {
+    std::vector<std::string> lines;
+    std::vector<std::vector<std::string_view>> fields;
+};
+thread_local Scratch tScratch;
+} // namespace
+
+BlockReader::BlockReader(TextReader* theReader, char theSeparator) : mSeparator(theSeparator), mReader(theReader) {
+    if (!tScratch.lines.empty()) {
+        mLine.swap(tScratch.lines.back());
+        tScratch.lines.pop_back();
+    }
+    if (!tScratch.fields.empty()) {
+        mFields.swap(tScratch.fields.back());
+        tScratch.fields.pop_back();
+    }
+}
+
+BlockReader::~BlockReader() {
+    if (tScratch.lines.size() < 8 && mLine.capacity() <= 4096) {
+        mLine.clear();
+        tScratch.lines.push_back(std::move(mLine));
+    }
+    if (tScratch.fields.size() < 8 && mFields.capacity() <= 1024) {
+        mFields.clear();
+        tScratch.fields.push_back(std::move(mFields));
+    }
+}
+
+BlockWriter::BlockWriter(TextWriter* theWriter, char theSeparator) : mSeparator(theSeparator), mWriter(theWriter) {
+    if (!tScratch.lines.empty()) {
+        mBuffer.swap(tScratch.lines.back());
+        tScratch.lines.pop_back();
+    }
+}
+
+BlockWriter::~BlockWriter() {
+    if (tScratch.lines.size() < 8 && mBuffer.capacity() <= 4096) {
+        mBuffer.clear();
+        tScratch.lines.push_back(std::move(mBuffer));
     }
 }
 

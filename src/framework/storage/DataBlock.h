@@ -57,8 +57,11 @@ bool ParseBlockDate(std::string_view text, ::DateTime& value);
 
 class BlockReader {
 public:
-    BlockReader(TextReader* theReader, char theSeparator) : mSeparator(theSeparator), mReader(theReader) {}
-    ~BlockReader() = default;
+    BlockReader(TextReader* theReader, char theSeparator);
+    ~BlockReader();
+    BlockReader(BlockReader&& other) noexcept = default;
+    BlockReader(const BlockReader&) = delete;
+    BlockReader& operator=(const BlockReader&) = delete;
 
     bool ReadBlock();
     bool Eob() const { return !mHasBlock || mBufferIndex >= mFields.size(); }
@@ -159,7 +162,10 @@ private:
 
 class BlockWriter {
 public:
-    BlockWriter(TextWriter* theWriter, char theSeparator) : mSeparator(theSeparator), mWriter(theWriter) {}
+    BlockWriter(TextWriter* theWriter, char theSeparator);
+    ~BlockWriter();
+    BlockWriter(const BlockWriter&) = delete;
+    BlockWriter& operator=(const BlockWriter&) = delete;
 
     bool Write(std::string_view theValue) {
         BeginField();

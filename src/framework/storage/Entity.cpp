@@ -3,7 +3,11 @@
 namespace Game::Shapes::Engine::StorageEx {
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() == b.size() && Common::detail::EqualsIgnoreCase(a, b)) return true;
+    if (a == b || (a.size() == b.size() && Common::detail::EqualsIgnoreCase(a, b))) return true;
+    bool ascii = true;
+    for (unsigned char c : a) ascii = ascii && c < 0x80;
+    for (unsigned char c : b) ascii = ascii && c < 0x80;
+    if (ascii) return false;
     return engine::text::FoldCase(a) == engine::text::FoldCase(b);
 }
 
@@ -13,8 +17,17 @@ const std::string& AttributeNames::GetName(int theIndex) const {
 }
 
 int AttributeNames::GetIndex(std::string_view theName) const {
-    auto it = mIndexes.find(engine::text::FoldCase(theName));
-    return it == mIndexes.end() ? -1 : it->second;
+    // Tables are short: a scan with an ASCII comparison first, folding only for other letters.
+    for (std::size_t i = 0; i < mNames.size(); ++i)
+        if (mNames[i].size() == theName.size() && Common::detail::EqualsIgnoreCase(mNames[i], theName))
+            return static_cast<int>(i);
+    for (unsigned char c : theName) {
+        if (c >= 0x80) {
+            auto it = mIndexes.find(engine::text::FoldCase(theName));
+            return it == mIndexes.end() ? -1 : it->second;
+        }
+    }
+    return -1;
 }
 
 void AttributeNames::AddName(std::string_view name) {
@@ -41,7 +54,7 @@ bool Container::Contains(const IEntity* theItem) const {
 }
 
 bool Container::Add(const EntityPtr& theItem) {
-    if (auto* child = dynamic_cast<Common::IChild*>(theItem.get())) {
+    if (auto* child = Common::FastCast<Common::IChild>(theItem.get())) {
         if (child->Parent()) return false;
         child->SetParent(this);
     }
@@ -49,7 +62,7 @@ bool Container::Add(const EntityPtr& theItem) {
 }
 
 bool Container::Remove(const EntityPtr& theItem) {
-    auto* child = dynamic_cast<Common::IChild*>(theItem.get());
+    auto* child = Common::FastCast<Common::IChild>(theItem.get());
     if (!child) return true;
     if (!child->Parent()) return false;
     child->SetParent(nullptr);
@@ -58,13 +71,13 @@ bool Container::Remove(const EntityPtr& theItem) {
 
 void Container::ReleaseChildren() {
     for (const EntityPtr& e : GetEnumerator()) {
-        if (auto* child = dynamic_cast<Common::IChild*>(e.get())) child->SetParent(nullptr);
-        if (auto* resettable = dynamic_cast<Common::IResettable*>(e.get())) resettable->Dispose();
+        if (auto* child = Common::FastCast<Common::IChild>(e.get())) child->SetParent(nullptr);
+        if (auto* resettable = Common::FastCast<Common::IResettable>(e.get())) resettable->Dispose();
     }
 }
 
 IEntity* Container::Copy(IEntity* theEntity) {
-    auto* other = dynamic_cast<IContainer*>(theEntity);
+    auto* other = ContainerOf(theEntity);
     if (!other || theEntity == this) return this;
     Clear();
     for (const EntityPtr& e : other->GetEnumerator()) {

@@ -22,11 +22,17 @@ namespace Game::Shapes::Engine::StorageEx {
 class IEntity;
 using EntityPtr = std::shared_ptr<IEntity>;
 
+class IAttributes;
+class IContainer;
+
 class IEntity {
 public:
     virtual ~IEntity() = default;
     virtual std::string GetTypeName() const = 0;
     virtual IEntity* Copy(IEntity* theEntity) = 0;
+    // The entity's other faces without a cast (Entity and Container answer for themselves).
+    virtual IAttributes* AsAttributes() { return nullptr; }
+    virtual IContainer* AsContainer() { return nullptr; }
 };
 
 class IAttributes {
@@ -118,6 +124,7 @@ public:
     void Expose() override {}
     // The base copies nothing.
     IEntity* Copy(IEntity* /*theEntity*/) override { return this; }
+    IAttributes* AsAttributes() override { return this; }
 };
 
 // Owns its children: clearing or disposing it disposes them.
@@ -132,10 +139,23 @@ public:
     void Dispose() override { ReleaseChildren(); }
     // Children allocated by the other's type names and copied; own attributes are not copied.
     IEntity* Copy(IEntity* theEntity) override;
+    IContainer* AsContainer() override { return this; }
 
 protected:
     void ReleaseChildren();
 };
+
+// The entity's faces, by the fast accessors when it answers them.
+inline IAttributes* AttributesOf(IEntity* e) {
+    if (!e) return nullptr;
+    if (IAttributes* a = e->AsAttributes()) return a;
+    return Common::FastCast<IAttributes>(e);
+}
+inline IContainer* ContainerOf(IEntity* e) {
+    if (!e) return nullptr;
+    if (IContainer* c = e->AsContainer()) return c;
+    return Common::FastCast<IContainer>(e);
+}
 
 // Case-insensitive comparison of element and attribute names.
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);

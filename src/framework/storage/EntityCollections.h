@@ -9,12 +9,21 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "src/framework/storage/Entity.h"
 
 namespace Game::Shapes::Engine::StorageEx::Collections {
+
+// The entity as TItem, or null; an exact type is cast without a search.
+template <class TItem>
+std::shared_ptr<TItem> ItemCast(const EntityPtr& e) {
+    if (!e) return nullptr;
+    if (typeid(*e) == typeid(TItem)) return std::static_pointer_cast<TItem>(e);
+    return std::dynamic_pointer_cast<TItem>(e);
+}
 
 template <class TKey, class TItem>
 class Dictionary : public Container {
@@ -48,12 +57,12 @@ public:
         return Container::Add(theItem);
     }
     bool Add(const EntityPtr& theItem) override {
-        auto item = std::dynamic_pointer_cast<TItem>(theItem);
+        auto item = ItemCast<TItem>(theItem);
         return item && Add(item);
     }
     // Not disposed.
     bool Remove(const EntityPtr& theItem) override {
-        auto item = std::dynamic_pointer_cast<TItem>(theItem);
+        auto item = ItemCast<TItem>(theItem);
         if (!item) return false;
         auto it = mIndex.find(item->Id());
         if (it == mIndex.end()) return false;
@@ -126,20 +135,20 @@ public:
     const ItemPtr& operator[](int theIndex) const { return mItems.at(static_cast<std::size_t>(theIndex)); }
 
     bool Add(const EntityPtr& theItem) override {
-        auto item = std::dynamic_pointer_cast<TItem>(theItem);
+        auto item = ItemCast<TItem>(theItem);
         if (!item) return false;
         mItems.push_back(item);
         return Container::Add(theItem);
     }
     bool Add(const ItemPtr& theItem) { return Add(std::static_pointer_cast<IEntity>(theItem)); }
     virtual bool Insert(int theIndex, const EntityPtr& theItem) {
-        auto item = std::dynamic_pointer_cast<TItem>(theItem);
+        auto item = ItemCast<TItem>(theItem);
         if (!item || theIndex < 0 || theIndex > Count()) return false;
         mItems.insert(mItems.begin() + theIndex, item);
         return Container::Add(theItem);
     }
     bool Remove(const EntityPtr& theItem) override {
-        auto item = std::dynamic_pointer_cast<TItem>(theItem);
+        auto item = ItemCast<TItem>(theItem);
         if (!item) return false;
         auto it = std::find(mItems.begin(), mItems.end(), item);
         if (it == mItems.end()) return false;
@@ -154,7 +163,7 @@ public:
         return true;
     }
     virtual int IndexOf(const EntityPtr& theItem) const {
-        auto item = std::dynamic_pointer_cast<TItem>(theItem);
+        auto item = ItemCast<TItem>(theItem);
         if (!item) return -1;
         auto it = std::find(mItems.begin(), mItems.end(), item);
         return it == mItems.end() ? -1 : static_cast<int>(it - mItems.begin());

@@ -56,9 +56,9 @@ bool XmlSerializer::Serialize(IO::Stream* theStream, IEntity* /*theParent*/, IEn
 
 bool XmlSerializer::WriteEntity(engine::XmlWriter& theWriter, IEntity* theEntity) {
     if (!theEntity) return false;
-    auto* container = dynamic_cast<IContainer*>(theEntity);
-    auto* attributes = dynamic_cast<IAttributes*>(theEntity);
-    auto* user = dynamic_cast<IUserAttributes*>(theEntity);
+    auto* container = ContainerOf(theEntity);
+    auto* attributes = AttributesOf(theEntity);
+    auto* user = Common::FastCast<IUserAttributes>(theEntity);
     if (container) {
         const int total = container->Count() + (attributes ? attributes->GetAttributeCount() : 0) +
                           (user ? user->GetUserAttributeCount() : 0);
@@ -72,7 +72,7 @@ bool XmlSerializer::WriteEntity(engine::XmlWriter& theWriter, IEntity* theEntity
 }
 
 void XmlSerializer::WriteAttributes(engine::XmlWriter& theWriter, IEntity* theEntity) {
-    if (auto* attributes = dynamic_cast<IAttributes*>(theEntity)) {
+    if (auto* attributes = AttributesOf(theEntity)) {
         StringBuffer& buffer = SharedBuffer();
         const int count = attributes->GetAttributeCount();
         for (int i = 0; i < count; ++i) {
@@ -82,7 +82,7 @@ void XmlSerializer::WriteAttributes(engine::XmlWriter& theWriter, IEntity* theEn
             theWriter.WriteAttributeString(attributes->GetAttributeName(i), buffer.ToString());
         }
     }
-    if (auto* user = dynamic_cast<IUserAttributes*>(theEntity)) {
+    if (auto* user = Common::FastCast<IUserAttributes>(theEntity)) {
         std::string value;
         for (const std::string& name : user->GetUserAttributeEnumerator())
             if (user->TryGetUserAttribute(name, value)) theWriter.WriteAttributeString(name, value);
@@ -90,7 +90,7 @@ void XmlSerializer::WriteAttributes(engine::XmlWriter& theWriter, IEntity* theEn
 }
 
 void XmlSerializer::WriteContainer(engine::XmlWriter& theWriter, IEntity* theEntity) {
-    auto* container = dynamic_cast<IContainer*>(theEntity);
+    auto* container = ContainerOf(theEntity);
     if (!container) return;
     for (const EntityPtr& item : container->GetEnumerator())
         if (item) WriteEntity(theWriter, item.get());
@@ -135,16 +135,16 @@ bool XmlSerializer::ReadEntity(engine::XmlReader& theReader, IEntity* theEntity)
     if (!matches) return false;
     ReadAttributes(theReader, theEntity);
     if (!theReader.isEmptyElement())
-        if (auto* container = dynamic_cast<IContainer*>(theEntity)) ReadContainer(theReader, container);
+        if (auto* container = ContainerOf(theEntity)) ReadContainer(theReader, container);
     return true;
 }
 
 bool XmlSerializer::ReadAttributes(engine::XmlReader& theReader, IEntity* theEntity) {
-    auto* attributes = dynamic_cast<IAttributes*>(theEntity);
-    auto* user = dynamic_cast<IUserAttributes*>(theEntity);
+    auto* attributes = AttributesOf(theEntity);
+    auto* user = Common::FastCast<IUserAttributes>(theEntity);
     StringBuffer& buffer = SharedBuffer();
-    // A copy: record code may not keep the reader's views.
-    const std::vector<engine::XmlReader::Attribute> list = theReader.attributes();
+    // The views stay valid while the document is being read; record code copies what it keeps.
+    const std::vector<engine::XmlReader::Attribute>& list = theReader.attributes();
     for (const auto& attribute : list) {
         const int index = attributes ? attributes->GetAttributeIndex(attribute.name) : -1;
         if (index >= 0) {
@@ -171,7 +171,7 @@ bool XmlSerializer::ReadContainer(engine::XmlReader& theReader, IContainer* theC
         if (!entity) continue; // its inner elements are met by this loop
         if (ReadEntity(theReader, entity.get())) {
             theContainer->Add(entity);
-        } else if (auto* resettable = dynamic_cast<Common::IResettable*>(entity.get())) {
+        } else if (auto* resettable = Common::FastCast<Common::IResettable>(entity.get())) {
             resettable->Dispose();
         }
     }

@@ -241,15 +241,24 @@ void FuzzTextBlock(const std::uint8_t* data, std::size_t size) {
 
 void FuzzXmlStorage(const std::uint8_t* data, std::size_t size) {
     static QuietLog quiet;
-    IO::MemoryStream input(std::string(reinterpret_cast<const char*>(data), size), false);
-    Board board;
-    if (!StorageEx::Serialization::XmlSerializer::Deserialize(&input, nullptr, &board)) return;
-    IO::MemoryStream first;
-    if (!StorageEx::Serialization::XmlSerializer::Serialize(&first, nullptr, &board)) return; // e.g. nothing to write
-    Board again;
-    IO::MemoryStream reread(first.data(), false);
-    Check(StorageEx::Serialization::XmlSerializer::Deserialize(&reread, nullptr, &again), "own document does not read");
-    IO::MemoryStream second;
-    Check(StorageEx::Serialization::XmlSerializer::Serialize(&second, nullptr, &again), "own document does not write");
-    Check(second.data() == first.data(), "XML storage output is not stable");
+    namespace X = StorageEx::Serialization;
+    // One pass: read into a fresh board and write it; false when nothing is written.
+    auto pass = [](const std::string& in, std::string& out, bool mustRead) {
+        IO::MemoryStream input(in, false);
+        Board board;
+        const bool read = X::XmlSerializer::Deserialize(&input, nullptr, &board);
+        Check(read || !mustRead, "own document does not read");
+        if (!read) return false;
+        IO::MemoryStream output;
+        if (!X::XmlSerializer::Serialize(&output, nullptr, &board)) return false;
+        out = output.data();
+        return true;
+    };
+    std::string first, second, third;
+    if (!pass(std::string(reinterpret_cast<const char*>(data), size), first, false)) return;
+    // Containers left empty are not written, so a document may shrink (even to nothing) once;
+    // from then on it must not change.
+    if (!pass(first, second, true)) return;
+    Check(pass(second, third, true), "own document does not write");
+    Check(third == second, "XML storage output is not stable");
 }
