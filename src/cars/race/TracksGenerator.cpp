@@ -1,5 +1,6 @@
 #include "src/cars/race/TracksGenerator.h"
 
+#include <algorithm>
 #include <deque>
 #include <string>
 
@@ -73,8 +74,10 @@ engine::Routine TracksGenerator::SpawnRoutine(std::function<void()> onComplete) 
 }
 
 engine::Routine TracksGenerator::LayTrackPieces() {
+    // Ten candidates as the scenes hold; a scene with more gets a longer table.
     std::vector<int> table;
-    for (int i = 0; i < kCandidates; ++i) table.push_back(i);
+    const int candidates = std::max(kCandidates, static_cast<int>(trackPiceses.size()));
+    for (int i = 0; i < candidates; ++i) table.push_back(i);
     std::deque<int> queue;
     for (int n : RandomizeExtensions::RandomizeOrder(table)) queue.push_back(n);
     _trackPiecesPool.clear();
