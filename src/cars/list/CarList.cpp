@@ -25,6 +25,7 @@
 #include "src/cars/core/CarScenesManager.h"
 #include "src/cars/core/CarView.h"
 #include "src/cars/core/ResourcesManager.h"
+#include "src/shell/sceneloading/LockTouches.h"
 #include "src/shell/sounds/Sound.h"
 
 namespace cars::list {
@@ -341,7 +342,7 @@ void OutDoorCars::Pick(GameObject* car) {
     const std::string game = scenes ? scenes->currentGame : core::ToString(garageName);
     core::ResourcesManager::LoadCarPrefabFromOrlumen("Cars/" + car->name + core::ResourcesManager::kSuffix);
     core::ResourcesManager::LoadHeroPrefabFromOrlumen("Hero/Hero" + game + core::ResourcesManager::kSuffix);
-    if (engine::EventSystem* events = engine::EventSystem::current()) events->SetEnabled(false);
+    LockTouches::Lock();
     StartCoroutine(OpenGarageWhenLoaded("Garage_" + core::ToString(garageName), 1.7f));
 }
 
@@ -354,7 +355,7 @@ engine::Routine OutDoorCars::OpenGarageWhenLoaded(std::string scene, float earli
     if (failed) {
         engine::Debug::LogError("Car list: the car or the driver could not be loaded; the list stays");
         picked = false;
-        if (engine::EventSystem* events = engine::EventSystem::current()) events->SetEnabled(true);
+        LockTouches::Unlock();
         co_return;
     }
     if (core::CarScenesManager* scenes = core::CarScenesManager::instance.get()) scenes->LoadScene(scene, 0);
