@@ -8,6 +8,10 @@
 //   scored.Add(this, &Board::OnScored);      // removable by (owner, member)
 //   scored.Remove(this, &Board::OnScored);
 //   scored.Raise(3);
+//
+// IfAlive gives any other callback (a tween's completion, a reply, a popup's button) the same
+// owner binding: the callable does nothing once its owner is destroyed.
+//   tween.OnComplete(engine::IfAlive(this, [](Menu* menu) { menu->Ready(); }));
 
 #include <cstdint>
 #include <cstring>
@@ -15,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -159,6 +164,17 @@ private:
 
     std::shared_ptr<State> state_;
 };
+
+// `fn(owner, args...)` while `owner` (an engine Object) lives; nothing after it is destroyed.
+template <class T, class F>
+auto IfAlive(T* owner, F fn) {
+    // Constrained, so that an overloaded callback setter picks the overload `fn` fits.
+    return [ref = Ref<T>(owner), fn = std::move(fn)]<class... A>(A&&... args) mutable
+               requires std::is_invocable_v<F&, T*, A&&...>
+    {
+        if (T* self = ref.get()) fn(self, std::forward<A>(args)...);
+    };
+}
 
 template <class... Args>
 EventToken Event<Args...>::Insert(std::function<void(Args...)> fn, const void* owner,

@@ -26,7 +26,6 @@ struct EnabledList {
 std::vector<Ref<ScrollRect>>& Enabled() { return ModuleState<EnabledList>::Get().items; }
 
 float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float At(const Vector3& v, int axis) { return axis == 0 ? v.x : v.y; }
 
 // A content smaller than the view is treated as the view's size, placed by its pivot.
@@ -261,6 +260,27 @@ void ScrollRect::OnScroll(PointerEventData& data) {
     UpdateBounds();
 }
 
+float ScrollRect::ReleaseStep(int axis, float position, float offset, float dt, float snapWithin) {
+    float& velocity = At(m_Velocity, axis);
+    if (movementType == MovementType::Elastic && offset != 0) {
+        if (std::fabs(offset) <= snapWithin) {
+            velocity = 0;
+            return position + offset;
+        }
+        float speed = velocity;
+        const float next = Mathf::SmoothDamp(position, position + offset, speed, elasticity, Mathf::Infinity, dt);
+        velocity = speed;
+        return next;
+    }
+    if (inertia) {
+        velocity *= std::pow(decelerationRate, dt);
+        if (std::fabs(velocity) < 1) velocity = 0;
+        return position + velocity * dt;
+    }
+    velocity = 0;
+    return position;
+}
+
 void ScrollRect::LateStep() {
     RectTransform* c = content();
     if (!c) return;
@@ -270,21 +290,8 @@ void ScrollRect::LateStep() {
     Vector2 offset = CalculateOffset({});
     if (!m_Dragging && (offset != Vector2{} || m_Velocity != Vector2{}) && dt > 0) {
         Vector2 position = c->anchoredPosition();
-        for (int axis = 0; axis < 2; ++axis) {
-            if (movementType == MovementType::Elastic && At(offset, axis) != 0) {
-                float speed = At(m_Velocity, axis);
-                float current = At(c->anchoredPosition(), axis);
-                At(position, axis) =
-                    Mathf::SmoothDamp(current, current + At(offset, axis), speed, elasticity, Mathf::Infinity, dt);
-                At(m_Velocity, axis) = speed;
-            } else if (inertia) {
-                At(m_Velocity, axis) *= std::pow(decelerationRate, dt);
-                if (std::fabs(At(m_Velocity, axis)) < 1) At(m_Velocity, axis) = 0;
-                At(position, axis) += At(m_Velocity, axis) * dt;
-            } else {
-                At(m_Velocity, axis) = 0;
-            }
-        }
+        for (int axis = 0; axis < 2; ++axis)
+            At(position, axis) = ReleaseStep(axis, At(position, axis), At(offset, axis), dt);
         if (movementType == MovementType::Clamped) position += CalculateOffset(position - c->anchoredPosition());
         SetContentAnchoredPosition(position);
     }

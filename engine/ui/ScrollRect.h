@@ -104,6 +104,10 @@ protected:
     void EnsureLayoutHasRebuilt();
     Bounds GetContentBounds() const;
     static float RubberDelta(float overStretching, float viewSize);
+    // One axis of the motion after a release: the elastic pull back over `offset` (an offset of
+    // at most `snapWithin` is closed at once), else inertia, else none. Updates the axis's
+    // velocity and returns its new position.
+    float ReleaseStep(int axis, float position, float offset, float dt, float snapWithin = 0);
 
     bool m_Horizontal = true;
     bool m_Vertical = true;

@@ -1,5 +1,7 @@
 #include "src/shell/buttons/CustomButtonColor.h"
 
+#include "engine/core/Event.h"
+
 #include <algorithm>
 
 #include "src/shell/sounds/PlaySound.h"
@@ -31,14 +33,11 @@ void CustomButtonColor::OnDisable() {
 }
 
 std::shared_ptr<TweenUi::Base> CustomButtonColor::StartLerp(float from, float to, float time) {
-    engine::Ref<CustomButtonColor> self(this);
     return TweenUi::Value(time, 0)
         ->From(from)
         ->To(to)
         ->Ease(TweenUi::EaseType::linear)
-        ->OnUpdate([self](float f) {
-            if (CustomButtonColor* button = self.get()) button->SetImagesLerp(f);
-        })
+        ->OnUpdate(engine::IfAlive(this, [](CustomButtonColor* button, float f) { button->SetImagesLerp(f); }))
         ->Start();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/content/BundleCache.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodTable.h"
 #include "src/appstate/UserPreferences.h"
@@ -120,10 +121,8 @@ void AssetMaster::ClearCache(const std::string& key) {
 
 void DownloadAssetsByLabels::StartDownload() {
     _operationHandle = engine::Content::DownloadDependenciesAsync(downloadableLabel.labelString, false);
-    engine::Ref<DownloadAssetsByLabels> self(this);
-    _operationHandle->OnCompleted([self](engine::AsyncOperation&) {
-        if (DownloadAssetsByLabels* d = self.get()) d->_action.Invoke();
-    });
+    _operationHandle->OnCompleted(
+        engine::IfAlive(this, [](DownloadAssetsByLabels* d, engine::AsyncOperation&) { d->_action.Invoke(); }));
     StartCoroutine(LogProgress());
 }
 

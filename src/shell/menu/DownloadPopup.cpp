@@ -5,6 +5,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Event.h"
 #include "engine/core/Format.h"
 #include "engine/core/MethodTable.h"
 #include "engine/core/SceneManager.h"
@@ -56,14 +57,12 @@ void DownloadPopup::LoadPreview(const std::string& lowerLabel) {
     engine::Image* image = backgroundImage.get();
     if (image) image->SetColor(_transparent);
     _operationHandleImage = engine::Content::LoadAssetAsync<engine::SpriteList>(lowerLabel + "_preview");
-    engine::Ref<DownloadPopup> self(this);
-    _operationHandleImage->OnCompleted([self](engine::AsyncOperation& op) {
-        DownloadPopup* popup = self.get();
+    _operationHandleImage->OnCompleted(engine::IfAlive(this, [](DownloadPopup* popup, engine::AsyncOperation& op) {
         auto* list = static_cast<engine::ContentOperation&>(op).Result<engine::SpriteList>();
-        if (!popup || !list || list->sprites.empty()) return;
+        if (!list || list->sprites.empty()) return;
         if (engine::Image* img = popup->backgroundImage.get()) img->SetSprite(list->sprites[0]);
         popup->FadeBackground(1);
-    });
+    }));
 }
 
 void DownloadPopup::FadeBackground(float alpha) {
@@ -81,14 +80,11 @@ void DownloadPopup::FadeBackground(float alpha) {
 
 void DownloadPopup::DownloadView() {
     auto size = engine::Content::GetDownloadSizeAsync(_downloadableReference.labelString);
-    engine::Ref<DownloadPopup> self(this);
-    size->OnCompleted([self](engine::AsyncOperation& op) {
-        DownloadPopup* popup = self.get();
-        if (!popup) return;
+    size->OnCompleted(engine::IfAlive(this, [](DownloadPopup* popup, engine::AsyncOperation& op) {
         const long long bytes = static_cast<engine::ContentOperation&>(op).downloadSize();
         popup->_sizeBundle = bytes / 1000000;
         popup->downloadText.UpdateDownloadText(bytes);
-    });
+    }));
     if (engine::GameObject* b = downloadButton.get()) b->SetActive(true);
     if (engine::GameObject* p = progressGo.get()) p->SetActive(false);
 }

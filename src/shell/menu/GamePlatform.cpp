@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Event.h"
 #include "engine/core/MethodTable.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -150,10 +151,7 @@ void GamePlatform::OnPointerClick(engine::PointerEventData&) {
         if (status == AssetStatus::Downloaded) return;
         DownloadPopup* popup = ui ? ui->downloadPopup.get() : nullptr;
         if (!popup) return;
-        engine::Ref<GamePlatform> self(this);
-        popup->Show(labelReference, [self, params] {
-            if (GamePlatform* tile = self.get()) tile->StartGame(params);
-        });
+        popup->Show(labelReference, engine::IfAlive(this, [params](GamePlatform* tile) { tile->StartGame(params); }));
         return;
     }
     if (ui)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Application.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
@@ -85,14 +86,11 @@ void MenuSwipe::PlacePlatforms() {
     _halfDistance = h;
     if (engine::Collider2D* zone = _swipeZone.get()) zone->SetOffset({-h, 0});
     if (IsFromGames) {
-        engine::Ref<MenuSwipe> self(this);
-        engine::tween::DelayedCall(this, 1.0f, [self] {
-            MenuSwipe* menu = self.get();
-            if (!menu) return;
+        engine::tween::DelayedCall(this, 1.0f, engine::IfAlive(this, [](MenuSwipe* menu) {
             currentId = menu->GetId(currentId + 1);
             menu->ClampScroll(currentId);
             menu->Ready();
-        });
+        }));
     } else {
         Ready();
     }
@@ -108,11 +106,9 @@ void MenuSwipe::Ready() {
 }
 
 void MenuSwipe::DelayToSwitchOnColider(float delay) {
-    engine::Ref<MenuSwipe> self(this);
-    engine::tween::DelayedCall(this, delay, [self] {
-        if (MenuSwipe* menu = self.get())
-            if (engine::Collider2D* zone = menu->_swipeZone.get()) zone->SetEnabled(true);
-    });
+    engine::tween::DelayedCall(this, delay, engine::IfAlive(this, [](MenuSwipe* menu) {
+        if (engine::Collider2D* zone = menu->_swipeZone.get()) zone->SetEnabled(true);
+    }));
 }
 
 bool MenuSwipe::PopupOpen() const {
@@ -191,25 +187,20 @@ void MenuSwipe::PressEnds() {
     _isCanDrag = false;
     const float inertia = _deltaPosition * 0.5f;
     _currentPosition = 0;
-    engine::Ref<MenuSwipe> self(this);
     if (std::fabs(inertia) < 0.1f) {
         ClampScroll(currentId);
     } else {
         auto value = std::make_shared<float>(inertia);
         _inertiaTween = engine::tween::To<float>(
             this, [value] { return *value; },
-            [self, value](float v) {
+            engine::IfAlive(this, [value](MenuSwipe* menu, float v) {
                 *value = v;
-                if (MenuSwipe* menu = self.get()) menu->ScrollMove(v, false);
-            },
+                menu->ScrollMove(v, false);
+            }),
             inertia > 0 ? 0.1f : -0.1f, 0.6f);
-        _inertiaTween.OnComplete([self] {
-            if (MenuSwipe* menu = self.get()) menu->ClampScroll(currentId);
-        });
+        _inertiaTween.OnComplete(engine::IfAlive(this, [](MenuSwipe* menu) { menu->ClampScroll(currentId); }));
     }
-    engine::tween::DelayedCall(this, 0.1f, [self] {
-        if (MenuSwipe* menu = self.get()) menu->SetIsCanDrag(true);
-    });
+    engine::tween::DelayedCall(this, 0.1f, engine::IfAlive(this, [](MenuSwipe* menu) { menu->SetIsCanDrag(true); }));
     _pointDowned = false;
 }
 
@@ -247,11 +238,9 @@ void MenuSwipe::ChangePlatformsAnimationState() {
     if (GamePlatform* prev = gamePlatforms[static_cast<size_t>(GetId(currentId - 1))].get()) prev->SetAnimationOffState();
     if (GamePlatform* next = gamePlatforms[static_cast<size_t>(GetId(currentId + 1))].get()) next->SetAnimationOffState();
     _delayBeforeAnimation.Kill();
-    engine::Ref<MenuSwipe> self(this);
-    _delayBeforeAnimation = engine::tween::DelayedCall(this, 0.5f, [self] {
-        MenuSwipe* menu = self.get();
-        if (!menu || menu->gamePlatforms.empty()) return;
+    _delayBeforeAnimation = engine::tween::DelayedCall(this, 0.5f, engine::IfAlive(this, [](MenuSwipe* menu) {
+        if (menu->gamePlatforms.empty()) return;
         if (GamePlatform* tile = menu->gamePlatforms[static_cast<size_t>(menu->GetId(currentId))].get())
             tile->SwitchOnAnimator();
-    });
+    }));
 }

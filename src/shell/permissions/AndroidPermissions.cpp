@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodTable.h"
 #include "engine/core/SceneManager.h"
@@ -44,10 +45,7 @@ void AndroidPermissions::Awake() {
     }
     engine::DontDestroyOnLoad(gameObject());
     instance = this;
-    engine::Ref<AndroidPermissions> self(this);
-    onGranded = [self] {
-        if (AndroidPermissions* p = self.get()) p->Success();
-    };
+    onGranded = engine::IfAlive(this, [](AndroidPermissions* p) { p->Success(); });
     cachePermissions.clear();
     for (std::size_t i = 0; i < permissions.size(); ++i) cachePermissions[Normalize(permissions[i].permission)] = static_cast<int>(i);
     engine::DevicePlatform::permissionPlugin().SetCallbackObject(gameObject()->name);
@@ -104,13 +102,13 @@ void AndroidPermissions::permissionRequestCallbackFirst(const std::string& data)
         auto rejects = parsed->find("rejects");
         if (!granted && rejects != parsed->end() && rejects->is_array()) {
             for (const auto& entry : *rejects) {
-                const std::string name = entry.is_string() ? entry.get<std::string>() : std::string();
-                if (name.empty() && rejects->size() == 1) {
+                const std::string permission = entry.is_string() ? entry.get<std::string>() : std::string();
+                if (permission.empty() && rejects->size() == 1) {
                     VerifyCriticalPermissions(onGranded);
                     return;
                 }
-                if (name.empty()) continue;
-                PermissionTask* task = getPermission(name);
+                if (permission.empty()) continue;
+                PermissionTask* task = getPermission(permission);
                 if (task && task->isCritical && task->onAbort.GetPersistentEventCount() > 0) {
                     ShowRequestDescription(*task, nullptr, nullptr, false);
                     return;

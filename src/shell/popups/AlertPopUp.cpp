@@ -1,5 +1,6 @@
 #include "src/shell/popups/AlertPopUp.h"
 
+#include "engine/core/Event.h"
 #include "engine/core/MethodTable.h"
 
 void AlertPopUp::Show(const std::string& okText, const std::string& cancelText, const std::string& titleText,
@@ -19,11 +20,9 @@ void AlertPopUp::Show(const std::string& okText, const std::string& cancelText, 
 }
 
 void AlertPopUp::Show(Callback ok, Callback cancel, Callback close) {
-    engine::Ref<AlertPopUp> self(this);
-    BasePopup::Show([self] {
-        if (AlertPopUp* alert = self.get())
-            if (alert->actionCancel) alert->actionCancel();
-    });
+    BasePopup::Show(engine::IfAlive(this, [](AlertPopUp* alert) {
+        if (alert->actionCancel) alert->actionCancel();
+    }));
     onClose = std::move(close);
     actionOk = std::move(ok);
     actionCancel = std::move(cancel);

@@ -1,6 +1,7 @@
 #include "src/shell/popups/BasePopup.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodTable.h"
 #include "src/appstate/AnalyticsManager.h"
@@ -24,12 +25,7 @@ void BasePopup::Show(Callback onComplete) {
         engine::Debug::LogWarning("BasePopup: no parental gate in the scene; " + gameObject()->name + " is not shown");
         return;
     }
-    engine::Ref<BasePopup> self(this);
-    gate->Show(
-        [self, onComplete] {
-            if (BasePopup* popup = self.get()) popup->ShowSteps(onComplete);
-        },
-        onClose);
+    gate->Show(engine::IfAlive(this, [onComplete](BasePopup* popup) { popup->ShowSteps(onComplete); }), onClose);
 }
 
 void BasePopup::SwitchTouchesOff() {
@@ -87,7 +83,6 @@ void BasePopup::Hide(Callback onComplete) {
     engine::CanvasGroup* backdrop = fadeScreen.get();
     TweenUI::Stop(panel, kPopupTag);
     engine::Ref<engine::CanvasGroup> backdropRef(backdrop);
-    engine::Ref<BasePopup> self(this);
     TweenUI::Value(0.3f, 0.1f)
         ->From(backdrop ? backdrop->alpha : 1.0f)
         ->To(0)
@@ -96,9 +91,7 @@ void BasePopup::Hide(Callback onComplete) {
         })
         ->Target(panel)
         ->Tags({kPopupTag})
-        ->OnComplete([self, onComplete] {
-            BasePopup* popup = self.get();
-            if (!popup) return;
+        ->OnComplete(engine::IfAlive(this, [onComplete](BasePopup* popup) {
             popup->gameObject()->SetActive(false);
             if (engine::EventSystem* es = popup->eventSystem.get()) es->SetEnabled(true);
             popup->eventSystem = nullptr;
@@ -106,7 +99,7 @@ void BasePopup::Hide(Callback onComplete) {
             Callback close = std::move(popup->onClose);
             popup->onClose = nullptr;
             if (close) close();
-        })
+        }))
         ->Start();
     TweenUI::Move(panel, 0.3f, 0)->To(hidePosition)->Tags({kPopupTag})->Start();
 }

@@ -1,5 +1,6 @@
 #include "src/shell/rate/RatePopup.h"
 
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodTable.h"
 #include "src/appstate/ConstantsQ4.h"
@@ -47,28 +48,22 @@ void RatePopup::Rate(bool showParentalGate) {
             if (BasePopup* connection = ui->connectionPopup.get()) connection->Show();
         return;
     }
-    engine::Ref<RatePopup> self(this);
-    RunGated(showParentalGate, [self] {
-        RatePopup* popup = self.get();
-        if (!popup) return;
+    RunGated(showParentalGate, engine::IfAlive(this, [](RatePopup* popup) {
         popup->SendEvent(ConstantsQ4::rate_rateapp, {});
         if (RateManager* manager = RateManager::instance.get()) {
             manager->HideRateBtn();
             manager->GoToStore();
         }
         popup->Hide();
-    });
+    }));
 }
 
 void RatePopup::ContactUs(bool showParentalGate) {
-    engine::Ref<RatePopup> self(this);
-    RunGated(showParentalGate, [self] {
-        RatePopup* popup = self.get();
-        if (!popup) return;
+    RunGated(showParentalGate, engine::IfAlive(this, [](RatePopup* popup) {
         popup->SendEvent(ConstantsQ4::rate_writeletter, {});
         Mail::OpenContactUs();
         popup->Hide();
-    });
+    }));
 }
 
 void RatePopup::Close() { Hide(); }

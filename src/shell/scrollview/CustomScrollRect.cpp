@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodTable.h"
 #include "engine/core/Time.h"
@@ -16,6 +17,9 @@
 namespace {
 
 float& At(engine::Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+
+// An elastic pull back of at most this many units is closed at once.
+constexpr float kSnapWithin = 2;
 
 float ZeroBelowOne(float v) { return std::fabs(v) < 1 ? 0 : v; }
 
@@ -130,30 +134,14 @@ void CustomScrollRect::LateStep() {
     const engine::Vector2 none{};
     if (!m_Dragging && (offset != none || m_Velocity != none) && dt > 0) {
         engine::Vector2 position = c->anchoredPosition();
+        bool snapped = false;
         for (int axis = 0; axis < 2; ++axis) {
             const float axisOffset = axis == 0 ? offset.x : offset.y;
-            if (movementType == MovementType::Elastic && axisOffset != 0) {
-                if (std::fabs(axisOffset) <= 2) {
-                    // The spring would crawl the last units: jump them.
-                    At(position, axis) += axisOffset;
-                    At(m_Velocity, axis) = 0;
-                    SetContentAnchoredPosition(position);
-                } else {
-                    float speed = At(m_Velocity, axis);
-                    const float current = At(position, axis);
-                    At(position, axis) = engine::Mathf::SmoothDamp(current, current + axisOffset, speed, elasticity,
-                                                                   engine::Mathf::Infinity, dt);
-                    At(m_Velocity, axis) = speed;
-                }
-            } else if (inertia) {
-                At(m_Velocity, axis) *= std::pow(decelerationRate, dt);
-                if (std::fabs(At(m_Velocity, axis)) < 1) At(m_Velocity, axis) = 0;
-                At(position, axis) += At(m_Velocity, axis) * dt;
-            } else {
-                At(m_Velocity, axis) = 0;
-            }
+            // The spring would crawl the last units: they are jumped.
+            snapped |= movementType == MovementType::Elastic && axisOffset != 0 && std::fabs(axisOffset) <= kSnapWithin;
+            At(position, axis) = ReleaseStep(axis, At(position, axis), axisOffset, dt, kSnapWithin);
         }
-        if (m_Velocity != none) {
+        if (snapped || m_Velocity != none) {
             if (movementType == MovementType::Clamped) position += CalculateOffset(position - c->anchoredPosition());
             SetContentAnchoredPosition(position);
         }
@@ -247,20 +235,15 @@ std::shared_ptr<TweenUi::Base> CustomScrollRect::RunScroll(engine::Vector2 to, f
     const bool wasEnabled = enabled();
     StartScroll();
     const engine::Vector2 from = GetAnchoredPosition();
-    engine::Ref<CustomScrollRect> self(this);
     return TweenUi::Value(time, 0)
         ->Ease(ease)
-        ->OnUpdate([self, from, to](float f) {
-            CustomScrollRect* view = self.get();
-            if (!view) return;
+        ->OnUpdate(engine::IfAlive(this, [from, to](CustomScrollRect* view, float f) {
             f = std::clamp(f, 0.0f, 1.0f);
             view->PlaceContent(from + (to - from) * f);
             view->UpdateScrollbars({});
             view->ChildOffset();
-        })
-        ->OnFinal([self, wasEnabled, endThenRestore] {
-            CustomScrollRect* view = self.get();
-            if (!view) return;
+        }))
+        ->OnFinal(engine::IfAlive(this, [wasEnabled, endThenRestore](CustomScrollRect* view) {
             if (endThenRestore) {
                 view->onScrollEnd.Raise();
                 view->SetEnabled(wasEnabled);
@@ -269,7 +252,7 @@ std::shared_ptr<TweenUi::Base> CustomScrollRect::RunScroll(engine::Vector2 to, f
                 view->scrollTween = nullptr;
                 view->onScrollEnd.Raise();
             }
-        })
+        }))
         ->Start();
 }
 

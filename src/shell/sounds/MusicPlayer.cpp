@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSourceTweens.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodTable.h"
 #include "engine/core/Random.h"
@@ -70,13 +71,10 @@ engine::Routine MusicPlayer::WatchTrackEnd() {
 void MusicPlayer::MusicFadeOut() {
     engine::AudioSource* source = _audioSource.get();
     if (!source) return;
-    engine::Ref<MusicPlayer> self(this);
-    engine::tween::FadeVolume(source, 0.0f, 1.5f).OnComplete([self] {
-        MusicPlayer* player = self.get();
-        if (!player) return;
+    engine::tween::FadeVolume(source, 0.0f, 1.5f).OnComplete(engine::IfAlive(this, [](MusicPlayer* player) {
         player->StopCoroutine(player->_currentIE);
         if (engine::AudioSource* s = player->_audioSource.get()) s->Stop();
-    });
+    }));
 }
 
 const engine::MethodTable* MusicPlayer::methodTable() const {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "tests/support/EngineTest.h"
@@ -101,6 +103,28 @@ TEST_F(EventTest, HandlersOfDestroyedOwnersAreSkippedEvenWhenDestroyedDuringTheR
     EXPECT_EQ(lambdaCalls, 0);
     e.Raise(4);
     StepFrame();
+}
+
+TEST_F(EventTest, IfAliveCallsWithItsOwnerUntilTheOwnerIsDestroyed) {
+    auto* listener = GameObject::Create("L")->AddComponent<Listener>();
+    int calls = 0;
+    std::function<void(int)> call = IfAlive(listener, [&calls](Listener* l, int v) {
+        ++calls;
+        l->OnValue(v);
+    });
+    std::function<void()> noArguments = IfAlive(listener, [&calls](Listener* l) {
+        ++calls;
+        l->OnValue(0);
+    });
+    call(1);
+    noArguments();
+    EXPECT_EQ(listener->got, (std::vector<int>{1, 0}));
+    DestroyImmediate(listener->gameObject());
+    call(2);
+    noArguments();
+    StepFrame();   // the object's memory is gone now
+    call(3);
+    EXPECT_EQ(calls, 2);
 }
 
 TEST_F(EventTest, AnEventOwnedByAnObjectDestroyedDuringItsRaiseIsSafe) {
