@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 
 namespace engine {
 
@@ -11,7 +10,9 @@ std::atomic<bool> gAllowPlainHttp{false};
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    // ASCII only: a host name's case must not depend on the process locale.
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     return out;
 }
 
@@ -38,7 +39,7 @@ bool UrlPolicy::IsLoopbackHost(std::string_view host) {
     while (pos <= h.size()) {
         size_t dot = h.find('.', pos);
         std::string_view part(h.data() + pos, (dot == std::string::npos ? h.size() : dot) - pos);
-        if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), ::isdigit)) return false;
+        if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
         if (std::stoi(std::string(part)) > 255) return false;
         ++parts;
         if (dot == std::string::npos) break;
@@ -73,7 +74,10 @@ std::string UrlEncode(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+        // ASCII ranges, not std::isalnum: the process locale must not change what is kept.
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
             out += static_cast<char>(c);
         } else {
             out += '%';

@@ -20,8 +20,8 @@ public:
     static bool allowPlainHttp();
 };
 
-// Percent-encoding per RFC 3986: unreserved characters (A-Z a-z 0-9 - . _ ~) stay, every other
-// byte becomes %XX with upper-case hex digits.
+// Percent-encoding per RFC 3986, the same in every locale: unreserved characters
+// (A-Z a-z 0-9 - . _ ~) stay, every other byte becomes %XX with upper-case hex digits.
 std::string UrlEncode(std::string_view text);
 
 } // namespace engine

@@ -14,24 +14,6 @@ std::string Translate(const std::string& term) {
 }
 } // namespace
 
-std::string MailMessage::Escape(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (unsigned char c : text) {
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                                c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 std::string MailMessage::ToString() const {
     return engine::Format("mailto:{0}?subject={1}&body={2}", _email, _subject, _body);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/net/UrlPolicy.h"
 
 class MailMessage {
 public:
@@ -15,7 +16,7 @@ public:
     std::string GetMailRequest() const { return ToString(); }
     std::string ToString() const;
 
-    static std::string Escape(const std::string& text);
+    static std::string Escape(const std::string& text) { return engine::UrlEncode(text); }
 
 private:
     std::string _email, _subject, _body;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -288,6 +289,11 @@ TEST(UrlPolicyTest, HttpsAlwaysPlainHttpOnlyToLoopback) {
 TEST(UrlEncodeTest, KeepsUnreservedCharactersOnly) {
     EXPECT_EQ(UrlEncode("aZ09-._~"), "aZ09-._~");
     EXPECT_EQ(UrlEncode("a b&c/ü"), "a%20b%26c%2F%C3%BC");
+    // Bytes that a Latin-1 locale calls letters are still encoded.
+    const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "de_DE.ISO-8859-1");
+    EXPECT_EQ(UrlEncode("\xe9\xfc"), "%E9%FC");
+    std::setlocale(LC_CTYPE, previous.c_str());
 }
 
 } // namespace
