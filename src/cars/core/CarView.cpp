@@ -27,7 +27,10 @@ void CarView::Awake() {
     instance = this;
     _currentCarWheel = GetComponent<CarWheel>();
     _carRigidbody2D = GetComponent<Rigidbody2D>();
-    for (engine::ParticleSystem* p : GetComponentsInChildren<engine::ParticleSystem>()) _carsParticle.emplace_back(p);
+    // The children's active flags may not be settled while this object is being activated: take the
+    // systems whose own objects are switched on.
+    for (engine::ParticleSystem* p : GetComponentsInChildren<engine::ParticleSystem>(true))
+        if (p->gameObject()->activeSelf()) _carsParticle.emplace_back(p);
     carAnimator = GetComponent<engine::Animator>();
     DisableCarAnimator();
     CarScenesManager::onGarageLoaded.Add(this, &CarView::DisableCarAnimator);
