@@ -9,11 +9,11 @@
 
 namespace engine {
 
-AudioClip::AudioClip(std::string name, audio::PcmData pcm)
-    : Object(std::move(name)), pcm_(std::make_shared<const audio::PcmData>(std::move(pcm))) {}
+AudioClip::AudioClip(std::string objectName, audio::PcmData pcm)
+    : Object(std::move(objectName)), pcm_(std::make_shared<const audio::PcmData>(std::move(pcm))) {}
 
-AudioClip::AudioClip(std::string name, audio::EncodedOgg ogg)
-    : Object(std::move(name)), encoded_(std::make_shared<const audio::EncodedOgg>(std::move(ogg))) {}
+AudioClip::AudioClip(std::string objectName, audio::EncodedOgg ogg)
+    : Object(std::move(objectName)), encoded_(std::make_shared<const audio::EncodedOgg>(std::move(ogg))) {}
 
 AudioClip* AudioClip::Decode(std::string name, std::span<const std::byte> file) {
     if (audio::LooksLikeWav(file)) return Object::New<AudioClip>(std::move(name), audio::DecodeWav(file));

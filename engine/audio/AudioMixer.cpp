@@ -4,24 +4,24 @@
 
 namespace engine {
 
-void AudioMixer::ExposeParameter(std::string name, float initialDb) { parameters_[std::move(name)] = initialDb; }
+void AudioMixer::ExposeParameter(std::string parameter, float initialDb) { parameters_[std::move(parameter)] = initialDb; }
 
-bool AudioMixer::SetFloat(std::string_view name, float value) {
-    auto it = parameters_.find(name);
+bool AudioMixer::SetFloat(std::string_view parameter, float value) {
+    auto it = parameters_.find(parameter);
     if (it == parameters_.end()) return false;
     it->second = value;
     return true;
 }
 
-bool AudioMixer::GetFloat(std::string_view name, float& value) const {
-    auto it = parameters_.find(name);
+bool AudioMixer::GetFloat(std::string_view parameter, float& value) const {
+    auto it = parameters_.find(parameter);
     if (it == parameters_.end()) return false;
     value = it->second;
     return true;
 }
 
-AudioMixerGroup* AudioMixer::AddGroup(std::string name, std::string volumeParameter) {
-    return Object::New<AudioMixerGroup>(std::move(name), this, std::move(volumeParameter));
+AudioMixerGroup* AudioMixer::AddGroup(std::string groupName, std::string volumeParameter) {
+    return Object::New<AudioMixerGroup>(std::move(groupName), this, std::move(volumeParameter));
 }
 
 float AudioMixer::DbToGain(float db) {

@@ -16,7 +16,7 @@ class AudioMixerGroup;
 
 class AudioMixer final : public Object {
 public:
-    explicit AudioMixer(std::string name = "Mixer") : Object(std::move(name)) {}
+    explicit AudioMixer(std::string objectName = "Mixer") : Object(std::move(objectName)) {}
 
     // Makes a parameter settable under `name` with its starting value.
     void ExposeParameter(std::string name, float initialDb = 0.0f);
@@ -37,8 +37,8 @@ private:
 
 class AudioMixerGroup final : public Object {
 public:
-    AudioMixerGroup(std::string name, AudioMixer* mixer, std::string volumeParameter)
-        : Object(std::move(name)), mixer_(mixer), volumeParameter_(std::move(volumeParameter)) {}
+    AudioMixerGroup(std::string objectName, AudioMixer* mixer, std::string volumeParameter)
+        : Object(std::move(objectName)), mixer_(mixer), volumeParameter_(std::move(volumeParameter)) {}
 
     AudioMixer* audioMixer() const { return mixer_.get(); }
     const std::string& volumeParameter() const { return volumeParameter_; }

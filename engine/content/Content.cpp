@@ -181,17 +181,17 @@ void ContentState::WithCatalog(CatalogWaiter waiter) {
     LimitTransfer(request, kMaxCatalogBytes);
     auto http = HttpClient::Send(std::move(request));
     http->OnCompleted([](AsyncOperation& done) {
-        auto* http = static_cast<HttpOperation*>(&done);
+        auto* reply = static_cast<HttpOperation*>(&done);
         auto& s = ContentState::Get();
-        if (!http->succeeded()) {
-            s.FinishCatalogFetch(nullptr, "content catalog download failed: " + http->error());
+        if (!reply->succeeded()) {
+            s.FinishCatalogFetch(nullptr, "content catalog download failed: " + reply->error());
             return;
         }
         try {
-            RemoteCatalog parsed = RemoteCatalog::Parse(http->text());
+            RemoteCatalog parsed = RemoteCatalog::Parse(reply->text());
             try {
                 Directory::Create(s.catalogCopyPath().parent_path()); // a fresh data folder has none
-                File::WriteAtomic(s.catalogCopyPath(), http->text());
+                File::WriteAtomic(s.catalogCopyPath(), reply->text());
             } catch (const std::exception& e) {
                 Debug::LogWarning(std::string("content: cannot keep a copy of the catalog: ") + e.what());
             }
@@ -273,24 +273,23 @@ void ContentState::StartNextBundle(const std::shared_ptr<DownloadJob>& job) {
     job->http = HttpClient::Send(std::move(request));
     std::weak_ptr<DownloadJob> weak = job;
     job->http->OnCompleted([weak](AsyncOperation&) {
-        auto job = weak.lock();
-        if (!job) return;
+        auto live = weak.lock();
+        if (!live) return;
         auto& s = ContentState::Get();
-        const BundleInfo& bundle = job->bundles[job->next];
-        if (!job->http->succeeded()) {
-            s.FinishJob(job, false, "download of bundle \"" + bundle.name + "\" failed: " + job->http->error());
+        const BundleInfo& current = live->bundles[live->next];
+        if (!live->http->succeeded()) {
+            s.FinishJob(live, false, "download of bundle \"" + current.name + "\" failed: " + live->http->error());
             return;
         }
-        std::string problem = s.cache().Install(bundle, s.cache().DownloadPath(bundle));
-        if (!problem.empty()) {
-            s.FinishJob(job, false, problem);
+        if (Status installed = s.cache().Install(current, s.cache().DownloadPath(current)); !installed) {
+            s.FinishJob(live, false, installed.error());
             return;
         }
-        job->doneBytes += bundle.size;
-        job->http.reset();
-        ++job->next;
+        live->doneBytes += current.size;
+        live->http.reset();
+        ++live->next;
         s.PollProgress();
-        s.StartNextBundle(job);
+        s.StartNextBundle(live);
     });
 }
 
@@ -426,10 +425,10 @@ ContentHandle Content::LoadSceneAsync(std::string key, LoadSceneMode mode, bool 
     }
     s.WithCatalog([op, label, loadNow](const RemoteCatalog* catalog, const std::string& error) {
         if (!catalog) return ContentState::Fail(op, error);
-        auto& s = ContentState::Get();
-        auto missing = s.MissingBundles(*catalog, label);
+        auto& state = ContentState::Get();
+        auto missing = state.MissingBundles(*catalog, label);
         if (missing.empty()) return loadNow();
-        s.Download(label, std::move(missing), nullptr, [op, loadNow](bool ok, const std::string& why) {
+        state.Download(label, std::move(missing), nullptr, [op, loadNow](bool ok, const std::string& why) {
             if (ok) loadNow();
             else ContentState::Fail(op, why);
         });
@@ -444,12 +443,12 @@ ContentHandle Content::LoadAssetInternal(std::string key, std::type_index type, 
     op->debugName_ = key;
     op->assetKey_ = key;
     auto finish = [op, key, type, isType] {
-        auto& s = ContentState::Get();
-        Result<Object*> made = s.MakeAsset(key, type);
+        auto& state = ContentState::Get();
+        Result<Object*> made = state.MakeAsset(key, type);
         if (!made) return ContentState::Fail(op, made.error());
         Object* asset = *made;
         if (!isType(asset)) return ContentState::Fail(op, "\"" + key + "\" is not of the requested type");
-        s.assets[key].references++;
+        state.assets[key].references++;
         op->result_.ResetTo(asset);
         op->debugName_ = asset->name;
         ContentState::Succeed(op);
@@ -463,9 +462,9 @@ ContentHandle Content::LoadAssetInternal(std::string key, std::type_index type, 
         if (!catalog) return ContentState::Fail(op, error);
         const BundleInfo* bundle = catalog->BundleOfKey(key);
         if (!bundle) return ContentState::Fail(op, "no content is registered under \"" + key + "\"");
-        auto& s = ContentState::Get();
-        if (s.cache().IsCached(*bundle)) return finish();
-        s.Download(bundle->label, s.MissingBundles(*catalog, bundle->label), nullptr,
+        auto& state = ContentState::Get();
+        if (state.cache().IsCached(*bundle)) return finish();
+        state.Download(bundle->label, state.MissingBundles(*catalog, bundle->label), nullptr,
                    [op, finish](bool ok, const std::string& why) {
                        if (ok) finish();
                        else ContentState::Fail(op, why);
@@ -522,10 +521,10 @@ ContentHandle Content::DownloadDependenciesAsync(std::string label, bool autoRel
     s.WithCatalog([op, label](const RemoteCatalog* catalog, const std::string& error) {
         if (!catalog) return ContentState::Fail(op, error);
         if (!catalog->HasLabel(label)) return ContentState::Fail(op, "the content catalog has no label \"" + label + "\"");
-        auto& s = ContentState::Get();
-        auto missing = s.MissingBundles(*catalog, label);
+        auto& state = ContentState::Get();
+        auto missing = state.MissingBundles(*catalog, label);
         if (missing.empty()) return ContentState::Succeed(op);
-        s.Download(label, std::move(missing), op, nullptr);
+        state.Download(label, std::move(missing), op, nullptr);
     });
     return op;
 }
@@ -536,11 +535,11 @@ ContentHandle Content::LoadResourceLocationsAsync(std::string labelOrKey) {
     auto op = std::make_shared<ContentOperation>();
     op->debugName_ = labelOrKey;
     auto collect = [op, labelOrKey](const RemoteCatalog* catalog) {
-        auto& s = ContentState::Get();
+        auto& state = ContentState::Get();
         std::vector<std::string> labelBundles;
         if (catalog)
             for (const BundleInfo* b : catalog->BundlesOfLabel(labelOrKey)) labelBundles.push_back(b->name);
-        for (const auto& [key, entry] : s.entries) {
+        for (const auto& [key, entry] : state.entries) {
             if (key != labelOrKey && entry.label != labelOrKey) continue;
             std::vector<std::string> deps;
             if (catalog && IsRemoteLabel(entry.label))

@@ -112,8 +112,8 @@ int Animator::FindState(int layer, int hash) const {
     const AnimatorControllerLayer* data = LayerData(layer);
     if (!data) return -1;
     for (std::size_t i = 0; i < data->states.size(); ++i) {
-        const std::string& name = data->states[i].name;
-        if (StringToHash(name) == hash || StringToHash(data->name + "." + name) == hash) return static_cast<int>(i);
+        const std::string& stateName = data->states[i].name;
+        if (StringToHash(stateName) == hash || StringToHash(data->name + "." + stateName) == hash) return static_cast<int>(i);
     }
     return -1;
 }
@@ -128,9 +128,9 @@ std::string Animator::GetLayerName(int layer) const {
     return data ? data->name : std::string();
 }
 
-int Animator::GetLayerIndex(std::string_view name) const {
+int Animator::GetLayerIndex(std::string_view layerName) const {
     for (int i = 0; i < layerCount(); ++i)
-        if (LayerData(i)->name == name) return i;
+        if (LayerData(i)->name == layerName) return i;
     return -1;
 }
 

@@ -61,21 +61,21 @@ public:
 
     virtual AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
 
-    virtual void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
+    virtual void SetBool(std::string_view parameter, bool value) { SetBool(StringToHash(parameter), value); }
     virtual void SetBool(int id, bool value);
-    bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
+    bool GetBool(std::string_view parameter) const { return GetBool(StringToHash(parameter)); }
     bool GetBool(int id) const;
-    virtual void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
+    virtual void SetInteger(std::string_view parameter, int value) { SetInteger(StringToHash(parameter), value); }
     virtual void SetInteger(int id, int value);
-    int GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
+    int GetInteger(std::string_view parameter) const { return GetInteger(StringToHash(parameter)); }
     int GetInteger(int id) const;
-    virtual void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
+    virtual void SetFloat(std::string_view parameter, float value) { SetFloat(StringToHash(parameter), value); }
     virtual void SetFloat(int id, float value);
-    float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
+    float GetFloat(std::string_view parameter) const { return GetFloat(StringToHash(parameter)); }
     float GetFloat(int id) const;
-    virtual void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+    virtual void SetTrigger(std::string_view parameter) { SetTrigger(StringToHash(parameter)); }
     virtual void SetTrigger(int id);
-    virtual void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+    virtual void ResetTrigger(std::string_view parameter) { ResetTrigger(StringToHash(parameter)); }
     virtual void ResetTrigger(int id);
 
     // Advances every layer by `dt` seconds: times, events, transitions (the animation system calls it).

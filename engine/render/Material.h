@@ -31,39 +31,39 @@ public:
     Texture* mainTexture() const { return GetTexture(mainTexId()); }
     void SetMainTexture(Texture* t) { SetTexture(mainTexId(), t); }
 
-    bool HasProperty(std::string_view name) const { return HasProperty(Shader::PropertyToID(name)); }
+    bool HasProperty(std::string_view property) const { return HasProperty(Shader::PropertyToID(property)); }
     bool HasProperty(int id) const;
 
-    Color GetColor(std::string_view name) const { return GetColor(Shader::PropertyToID(name)); }
+    Color GetColor(std::string_view property) const { return GetColor(Shader::PropertyToID(property)); }
     Color GetColor(int id) const;
-    void SetColor(std::string_view name, Color c) { SetColor(Shader::PropertyToID(name), c); }
+    void SetColor(std::string_view property, Color c) { SetColor(Shader::PropertyToID(property), c); }
     void SetColor(int id, Color c);
 
-    Vector4 GetVector(std::string_view name) const { return GetVector(Shader::PropertyToID(name)); }
+    Vector4 GetVector(std::string_view property) const { return GetVector(Shader::PropertyToID(property)); }
     Vector4 GetVector(int id) const;
-    void SetVector(std::string_view name, Vector4 v) { SetVector(Shader::PropertyToID(name), v); }
+    void SetVector(std::string_view property, Vector4 v) { SetVector(Shader::PropertyToID(property), v); }
     void SetVector(int id, Vector4 v);
 
-    float GetFloat(std::string_view name) const { return GetFloat(Shader::PropertyToID(name)); }
+    float GetFloat(std::string_view property) const { return GetFloat(Shader::PropertyToID(property)); }
     float GetFloat(int id) const;
-    void SetFloat(std::string_view name, float v) { SetFloat(Shader::PropertyToID(name), v); }
+    void SetFloat(std::string_view property, float v) { SetFloat(Shader::PropertyToID(property), v); }
     void SetFloat(int id, float v);
-    int GetInt(std::string_view name) const { return GetInt(Shader::PropertyToID(name)); }
+    int GetInt(std::string_view property) const { return GetInt(Shader::PropertyToID(property)); }
     int GetInt(int id) const;
-    void SetInt(std::string_view name, int v) { SetInt(Shader::PropertyToID(name), v); }
+    void SetInt(std::string_view property, int v) { SetInt(Shader::PropertyToID(property), v); }
     void SetInt(int id, int v) { SetFloat(id, static_cast<float>(v)); }
 
-    Texture* GetTexture(std::string_view name) const { return GetTexture(Shader::PropertyToID(name)); }
+    Texture* GetTexture(std::string_view property) const { return GetTexture(Shader::PropertyToID(property)); }
     Texture* GetTexture(int id) const;
-    void SetTexture(std::string_view name, Texture* t) { SetTexture(Shader::PropertyToID(name), t); }
+    void SetTexture(std::string_view property, Texture* t) { SetTexture(Shader::PropertyToID(property), t); }
     void SetTexture(int id, Texture* t);
-    Vector2 GetTextureOffset(std::string_view name) const { return GetTextureOffset(Shader::PropertyToID(name)); }
+    Vector2 GetTextureOffset(std::string_view property) const { return GetTextureOffset(Shader::PropertyToID(property)); }
     Vector2 GetTextureOffset(int id) const;
-    void SetTextureOffset(std::string_view name, Vector2 o) { SetTextureOffset(Shader::PropertyToID(name), o); }
+    void SetTextureOffset(std::string_view property, Vector2 o) { SetTextureOffset(Shader::PropertyToID(property), o); }
     void SetTextureOffset(int id, Vector2 o);
-    Vector2 GetTextureScale(std::string_view name) const { return GetTextureScale(Shader::PropertyToID(name)); }
+    Vector2 GetTextureScale(std::string_view property) const { return GetTextureScale(Shader::PropertyToID(property)); }
     Vector2 GetTextureScale(int id) const;
-    void SetTextureScale(std::string_view name, Vector2 s) { SetTextureScale(Shader::PropertyToID(name), s); }
+    void SetTextureScale(std::string_view property, Vector2 s) { SetTextureScale(Shader::PropertyToID(property), s); }
     void SetTextureScale(int id, Vector2 s);
 
     // "_MainTex" offset and scale.

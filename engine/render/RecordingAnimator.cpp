@@ -39,10 +39,10 @@ void RecordingAnimator::Rebind() {
     Animator::Rebind();
 }
 
-void RecordingAnimator::Play(std::string_view name, int layer, float t) {
-    calls.push_back("Play(" + std::string(name) + "," + std::to_string(layer) + "," + Number(t) + ")");
-    if (runtimeAnimatorController()) Animator::Play(StringToHash(name), layer, t);
-    else ScriptCurrentState(layer < 0 ? 0 : layer, name, std::isfinite(t) ? t : 0);
+void RecordingAnimator::Play(std::string_view stateName, int layer, float t) {
+    calls.push_back("Play(" + std::string(stateName) + "," + std::to_string(layer) + "," + Number(t) + ")");
+    if (runtimeAnimatorController()) Animator::Play(StringToHash(stateName), layer, t);
+    else ScriptCurrentState(layer < 0 ? 0 : layer, stateName, std::isfinite(t) ? t : 0);
 }
 
 void RecordingAnimator::Play(int hash, int layer, float t) {

@@ -34,7 +34,7 @@ Renderer::~Renderer() {
     if (listed_) std::erase(Listed(), this);
 }
 
-void Renderer::SetSortingLayerName(std::string_view name) { sortingLayerID = SortingLayer::NameToID(name); }
+void Renderer::SetSortingLayerName(std::string_view layerName) { sortingLayerID = SortingLayer::NameToID(layerName); }
 std::string Renderer::sortingLayerName() const { return SortingLayer::IDToName(sortingLayerID); }
 
 void Renderer::SetSharedMaterial(Material* material) {

@@ -10,7 +10,7 @@ namespace engine {
 class Font : public Object {
 public:
     Font() = default;
-    Font(std::string name, std::string path) : Object(std::move(name)), path(std::move(path)) {}
+    Font(std::string objectName, std::string fontPath) : Object(std::move(objectName)), path(std::move(fontPath)) {}
     std::string path; // empty: the default font
 };
 

@@ -134,11 +134,11 @@ void UserPreferences::SetTutorialPass(const std::string& scene, bool value) {
     SetBool("is_pass_tutorial_" + scene, value);
     Save();
 }
-bool UserPreferences::GetStatusOfAttraction(const std::string& name) {
-    return prefs().Get<bool>("is_downloaded_" + name, false);
+bool UserPreferences::GetStatusOfAttraction(const std::string& label) {
+    return prefs().Get<bool>("is_downloaded_" + label, false);
 }
-void UserPreferences::SetStatusOfAttraction(const std::string& name, bool value) {
-    SetBool("is_downloaded_" + name, value);
+void UserPreferences::SetStatusOfAttraction(const std::string& label, bool value) {
+    SetBool("is_downloaded_" + label, value);
     Save();
 }
 

@@ -114,7 +114,9 @@ TEST(ConstantsQ4Test, ParametersOfOtherEventsDoNotLeakIntoATable) {
         for (const auto& p : params) {
             bool listed = false;
             for (const auto& c : kColumns) listed |= c.event == e && c.param == p;
-            if (!listed) EXPECT_EQ(ConstantsQ4::GetColumnsNameFromEventParams(e, p), "") << e << " / " << p;
+            if (!listed) {
+                EXPECT_EQ(ConstantsQ4::GetColumnsNameFromEventParams(e, p), "") << e << " / " << p;
+            }
         }
 }
 

@@ -32,10 +32,10 @@ void BackButtonHandler::OnDestroy() {
 }
 
 void BackButtonHandler::SceneRoute() {
-    const std::string name = GlobalSceneManager::currentSceneName();
-    auto found = std::find(_scenesMap.begin(), _scenesMap.end(), name);
+    const std::string sceneName = GlobalSceneManager::currentSceneName();
+    auto found = std::find(_scenesMap.begin(), _scenesMap.end(), sceneName);
     _scenesMap.erase(found, _scenesMap.end());
-    _scenesMap.push_back(name);
+    _scenesMap.push_back(sceneName);
 }
 
 void BackButtonHandler::Update() {

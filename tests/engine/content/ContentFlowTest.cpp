@@ -249,9 +249,10 @@ TEST_F(ContentFlow, ATransferStopsOnceItIsLongerThanTheCatalogSays) {
     EXPECT_EQ(download->status(), ContentStatus::Failed);
     EXPECT_NE(download->error().find("larger"), std::string::npos) << download->error();
     EXPECT_FALSE(fs::exists(Content::cacheRoot() / "cars_1a2b"));
-    if (fs::exists(Content::cacheRoot()))
+    if (fs::exists(Content::cacheRoot())) {
         for (const auto& entry : fs::recursive_directory_iterator(Content::cacheRoot()))
             EXPECT_LE(entry.is_regular_file() ? entry.file_size() : 0u, static_cast<std::uintmax_t>(bundleSize_)) << entry.path();
+    }
 }
 
 TEST_F(ContentFlow, AStalledTransferFailsSoThatItCanBeRetried) {

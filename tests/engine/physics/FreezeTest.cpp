@@ -38,9 +38,16 @@ TEST_F(FreezeTest, FrozenAxesHoldWhenHitOffCentreUnderGravity) {
             maxDx = std::max(maxDx, std::fabs(target->position().x - 0));
             maxDy = std::max(maxDy, std::fabs(target->position().y - 5));
             maxTurn = std::max(maxTurn, std::fabs(target->rotation()));
-            if (c.xHeld) EXPECT_EQ(target->velocity().x, 0.0f);
-            if (c.yHeld) EXPECT_EQ(target->velocity().y, 0.0f);
-            if (c.rotationHeld) EXPECT_EQ(target->angularVelocity(), 0.0f);
+            // Braced: the EXPECT macros end in an if/else of their own.
+            if (c.xHeld) {
+                EXPECT_EQ(target->velocity().x, 0.0f);
+            }
+            if (c.yHeld) {
+                EXPECT_EQ(target->velocity().y, 0.0f);
+            }
+            if (c.rotationHeld) {
+                EXPECT_EQ(target->angularVelocity(), 0.0f);
+            }
         }
         if (c.xHeld) EXPECT_LT(maxDx, 1e-5f); else EXPECT_GT(maxDx, 0.5f);
         if (c.yHeld) EXPECT_LT(maxDy, 1e-5f); else EXPECT_GT(maxDy, 0.5f);

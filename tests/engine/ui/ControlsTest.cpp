@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
         RichCase{"UnknownTagStays", "<u>x</u>", {{"<u>x</u>", 14, false, false, false, {}}}},
         RichCase{"BadSizeStays", "<size=abc>x", {{"<size=abc>x", 14, false, false, false, {}}}},
         RichCase{"UnbalancedCloseIgnored", "a</size>b", {{"a", 14, false, false, false, {}}, {"b", 14, false, false, false, {}}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace engine::test

@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GridCase{"ColumnsFirst", Corner::UpperLeft, GAxis::Vertical, Constraint::FixedRowCount, 5, 2, 0},
                       GridCase{"FromUpperRight", Corner::UpperRight, GAxis::Horizontal, Constraint::Flexible, 5, 1, 1},
                       GridCase{"FromLowerLeft", Corner::LowerLeft, GAxis::Horizontal, Constraint::Flexible, 6, 1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LayoutGroupTest, ContentSizeFitterTakesTheGroupsPreferredSize) {
     RectTransform* content = MakeRect("Content", canvas->transform(), {0, 1}, {1, 1}, {0, 0}, {0, 10}, {0.5f, 1});

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnchorCase{"TopRight", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {30, 20}, {160, 70}, {190, 90}},
         AnchorCase{"StretchWidthPivotTop", {0, 0.5f}, {1, 0.5f}, {0.5f, 1}, {0, 0}, {-40, 30}, {-180, -30}, {180, 0}},
         AnchorCase{"SplitAnchors", {0.25f, 0}, {0.75f, 0.5f}, {0, 0}, {0, 0}, {0, 0}, {-100, -100}, {100, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(UiTest, StretchedChildFollowsParentResizeAndKeepsOffsets) {
     RectTransform* parent = MakeRect("Parent", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScalerCase{"Expand", {1600, 600}, {800, 600}, Match::Expand, 0, 1},
                       ScalerCase{"Shrink", {1600, 600}, {800, 600}, Match::Shrink, 0, 2},
                       ScalerCase{"Smaller", {400, 300}, {800, 600}, Match::MatchWidthOrHeight, 0.3f, 0.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(UiTest, ConstantPixelSizeScalerUsesItsFactorAndDisablingRestoresOne) {
     Canvas* canvas = MakeCanvas();

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Movement, ScrollOverscroll,
                          ::testing::Values(OverscrollCase{"Elastic", ScrollRect::MovementType::Elastic, -43.1372549f},
                                            OverscrollCase{"Clamped", ScrollRect::MovementType::Clamped, 0},
                                            OverscrollCase{"Unrestricted", ScrollRect::MovementType::Unrestricted, -100}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ScrollRectTest, ReleasedPastTheEdgeSpringsBackWithoutOvershoot) {
     Build(600);

@@ -246,7 +246,9 @@ TEST(EntityXmlTest, DamagedAndHostileDocuments) {
         Step step;
         const bool ok = ReadInto(c.doc, step);
         EXPECT_EQ(step.Count(), c.shapesRead) << c.doc.substr(0, 60);
-        if (c.shapesRead && ok) EXPECT_EQ(step[0]->id, 0); // unparsable values keep defaults
+        if (c.shapesRead && ok) {
+            EXPECT_EQ(step[0]->id, 0); // unparsable values keep defaults
+        }
     }
     // Nesting past the depth limit is refused, not recursed into.
     std::string deep = "<Step>";

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{R"({"result":"PERMISSION_DENIED","rejects":["android.permission.CAMERA"]})", true},
                       AnswerCase{R"({"result":"PERMISSION_DENIED","rejects":["CAMERA"]})", true},
                       AnswerCase{R"({"result":5,"rejects":["", "android.permission.CAMERA"]})", true}),
-    [](const auto& info) { return "Payload" + std::to_string(info.index); });
+    [](const auto& test) { return "Payload" + std::to_string(test.index); });
 
 TEST_F(PluginPermissions, BlockedCriticalPermissionLeadsToTheQuitDialogAndSettings) {
     fakes.plugin->requestable[kCamera] = false;

@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, DeniedDialog,
                                            DeniedCase{"slow refusal, dialog cancelled", 2.0f, false, false},
                                            DeniedCase{"refused for good, no system dialog", -1, true, true},
                                            DeniedCase{"refused for good, cancelled", -1, false, false}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+                         [](const auto& test) { return "Case" + std::to_string(test.index); });
 
 TEST_F(StartupPermissions, FailingRationaleCheckIsLoggedAndCountsAsYes) {
     camera = Camera();

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Situation{"does not like the app", false, 8, 9, true, true, true, false, false, true, false, ""},
                       Situation{"already rated", false, 8, 9, true, true, true, true, true, true, false, ""},
                       Situation{"offline", false, 8, 9, true, true, true, true, false, false, false, ""}),
-    [](const auto& info) { return "Situation" + std::to_string(info.index); });
+    [](const auto& test) { return "Situation" + std::to_string(test.index); });
 
 class RatePrompt : public RateFixture, public ::testing::Test {
 protected:
