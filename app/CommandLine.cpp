@@ -23,12 +23,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 return c;
             }
             c.frames = n;
-        } else if (a == "--screenshot") {
+        } else if (a == "--screenshot" || a == "--script" || a == "--record") {
             if (i + 1 >= args.size()) {
-                c.error = "--screenshot needs a file name";
+                c.error = a + " needs a file name";
                 return c;
             }
-            c.screenshot = args[++i];
+            std::string& value = a == "--screenshot" ? c.screenshot : a == "--script" ? c.script : c.record;
+            value = args[++i];
         } else if (a == "--size") {
             const std::string v = i + 1 < args.size() ? args[++i] : std::string();
             const std::size_t x = v.find('x');
@@ -49,15 +50,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             return c;
         }
     }
+    if (!c.script.empty() && !c.record.empty()) c.error = "--script and --record do not go together";
     return c;
 }
 
 const char* UsageText() {
-    return "usage: playroom [--headless] [--frames N] [--size WxH] [--screenshot FILE]\n"
+    return "usage: playroom [--headless] [--frames N] [--size WxH] [--screenshot FILE] [--script FILE | --record FILE]\n"
            "  --headless         run without a window on a simulated clock\n"
            "  --frames N         stop after N frames\n"
            "  --size WxH         window or frame size in pixels (default 1280x720)\n"
-           "  --screenshot FILE  headless: write the last frame as PNG\n";
+           "  --screenshot FILE  headless: write the last frame as PNG\n"
+           "  --script FILE      headless: run the input steps in FILE instead of --frames\n"
+           "  --record FILE      window: write what the mouse and keys did as such a script\n";
 }
 
 } // namespace playroom

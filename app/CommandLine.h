@@ -13,6 +13,8 @@ struct CommandLine {
     int width = 1280;          // --size WxH
     int height = 720;
     std::string screenshot;    // --screenshot FILE: the last frame as PNG
+    std::string script;        // --script FILE: headless, run these input steps
+    std::string record;        // --record FILE: window, write the input as a script
     std::string error; // set when the arguments are invalid
 };
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "app/InputScript.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
@@ -42,23 +43,36 @@ void SdlInputSystem::OnInputSample() {
         case SDL_QUIT:
             closeRequested_ = true;
             break;
-        case SDL_MOUSEMOTION:
-            InputInjector::MouseMove(ToScreen(window_, e.motion.x, e.motion.y));
+        case SDL_MOUSEMOTION: {
+            const engine::Vector2 p = ToScreen(window_, e.motion.x, e.motion.y);
+            InputInjector::MouseMove(p);
+            lastPoint_ = p;
+            if (recorder_ && leftHeld_) recorder_->TouchMove(p);
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const int button = MouseButton(e.button.button);
             if (button < 0) break;
             const engine::Vector2 p = ToScreen(window_, e.button.x, e.button.y);
+            lastPoint_ = p;
             if (e.type == SDL_MOUSEBUTTONDOWN) InputInjector::MouseDown(button, p);
             else InputInjector::MouseUp(button, p);
+            if (recorder_ && button == 0 && (e.type == SDL_MOUSEBUTTONDOWN) != leftHeld_) {
+                leftHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
+                if (leftHeld_) recorder_->TouchDown(p);
+                else recorder_->TouchUp(p);
+            }
             break;
         }
         case SDL_MOUSEWHEEL:
             InputInjector::MouseScroll({e.wheel.preciseX, e.wheel.preciseY});
             break;
         case SDL_KEYDOWN:
-            if (!e.key.repeat && IsBackKey(e.key.keysym.sym)) InputInjector::KeyDown(engine::KeyCode::Escape);
+            if (!e.key.repeat && IsBackKey(e.key.keysym.sym)) {
+                InputInjector::KeyDown(engine::KeyCode::Escape);
+                if (recorder_) recorder_->KeyBack();
+            }
             break;
         case SDL_KEYUP:
             if (IsBackKey(e.key.keysym.sym)) InputInjector::KeyUp(engine::KeyCode::Escape);
@@ -68,6 +82,8 @@ void SdlInputSystem::OnInputSample() {
             case SDL_WINDOWEVENT_FOCUS_GAINED: runtime.SetApplicationFocused(true); break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 InputInjector::ReleaseAll();
+                if (recorder_ && leftHeld_) recorder_->TouchUp(lastPoint_);
+                leftHeld_ = false;
                 runtime.SetApplicationFocused(false);
                 break;
             case SDL_WINDOWEVENT_MINIMIZED: runtime.SetApplicationPaused(true); break;
@@ -78,6 +94,7 @@ void SdlInputSystem::OnInputSample() {
         default: break;
         }
     }
+    if (recorder_) recorder_->Frame();
     // The screen saver stays off while the app asks for "never sleep".
     const int timeout = engine::Screen::sleepTimeout();
     if (timeout != sleepTimeout_) {

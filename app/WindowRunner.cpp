@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/InputScript.h"
 #include "app/SdlInput.h"
 #include "app/StartScene.h"
 #include "engine/audio/AudioSystem.h"
@@ -33,8 +34,13 @@ int RunWindow(const WindowOptions& options) {
                                           options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     std::string error;
     std::unique_ptr<engine::SdlBackend> backend;
-    if (window) backend = engine::SdlBackend::Create(window, false, &error);
-    else error = SDL_GetError();
+    if (window) {
+        auto created = engine::SdlBackend::Create(window, false);
+        if (created) backend = std::move(created).value();
+        else error = created.error();
+    } else {
+        error = SDL_GetError();
+    }
     if (!backend) {
         std::fprintf(stderr, "playroom: cannot open a window (%s)\n", error.c_str());
         if (window) SDL_DestroyWindow(window);
@@ -47,7 +53,9 @@ int RunWindow(const WindowOptions& options) {
         runtimeOptions.screen.height = backend->height();
         runtimeOptions.screen.safeArea = {0, 0, float(backend->width()), float(backend->height())};
         engine::Runtime runtime(std::move(runtimeOptions));
-        auto* input = runtime.AddSystem(std::make_unique<SdlInputSystem>(window));
+        InputRecorder recorder;
+        auto* input = runtime.AddSystem(
+            std::make_unique<SdlInputSystem>(window, options.recordPath.empty() ? nullptr : &recorder));
         engine::InstallRenderModule(runtime, std::move(backend));
         runtime.AddSystem(std::make_unique<engine::AudioSystem>(engine::AudioBackendKind::Sdl));
         LoadStartScene();
@@ -65,6 +73,13 @@ int RunWindow(const WindowOptions& options) {
             else if (now - next > ticksPerSecond / 4) next = now;   // fell far behind: do not race to catch up
         }
         runtime.Shutdown();
+        if (!options.recordPath.empty()) {
+            std::string saveError;
+            if (recorder.Save(options.recordPath, &saveError))
+                std::fprintf(stderr, "playroom: input recorded to %s\n", options.recordPath.c_str());
+            else
+                std::fprintf(stderr, "playroom: %s\n", saveError.c_str());
+        }
     }
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

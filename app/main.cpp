@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     headless.width = cmd.width;
     headless.height = cmd.height;
     headless.screenshotPath = cmd.screenshot;
-    if (cmd.headless) return playroom::RunHeadless(headless);
+    headless.scriptPath = cmd.script;
+    if (cmd.headless || !cmd.script.empty()) return playroom::RunHeadless(headless);
     if (const char* reason = playroom::WindowUnavailableReason()) {
         std::fprintf(stderr, "playroom: %s; running headless instead\n", reason);
         return playroom::RunHeadless(headless);
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     window.width = cmd.width;
     window.height = cmd.height;
     window.frames = cmd.frames;
+    window.recordPath = cmd.record;
     const int status = playroom::RunWindow(window);
     if (status != playroom::kNoWindow) return status;
     std::fprintf(stderr, "playroom: running headless instead\n");
