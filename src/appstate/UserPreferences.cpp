@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Files.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/WallClock.h"
@@ -48,7 +49,15 @@ void UserPreferences::MoveUserKeyToSecrets() {
     Prefs::Data& store = *_prefs;
     if (!store.HasKey(kUserKey)) return;
     const Value old = store[kUserKey];
-    if (old.is<std::u16string>()) engine::Device::secrets().Set(kUserKey, old.utf8());
+    if (old.is<std::u16string>()) {
+        try {
+            engine::Device::secrets().Set(kUserKey, old.utf8());
+        } catch (const engine::IoError& e) {
+            // Nothing is lost: the key stays where it was until the secret store can be written.
+            engine::Debug::LogError(std::string("user model: the account key stays in the preference store: ") + e.what());
+            return;
+        }
+    }
     store.DeleteKey(kUserKey);
     store.Save();
 }
@@ -82,8 +91,11 @@ std::string UserPreferences::UserID() { return GetString("user_id", ""); }
 void UserPreferences::SetUserID(const std::string& v) { SetString("user_id", v); }
 
 std::optional<std::string> UserPreferences::userKey() {
-    prefs(); // moves a key of an earlier build first
-    return engine::Device::secrets().Get(kUserKey);
+    Prefs::Data& store = prefs(); // moves a key of an earlier build first
+    if (std::optional<std::string> key = engine::Device::secrets().Get(kUserKey)) return key;
+    const Value unmoved = store[kUserKey]; // the secret store could not take it yet
+    if (unmoved.is<std::u16string>()) return unmoved.utf8();
+    return std::nullopt;
 }
 
 void UserPreferences::SetuserKey(const std::optional<std::string>& value) {

@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+
 #include "engine/device/SecretStore.h"
 #include "tests/appstate/AppLaunch.h"
+#include "tests/support/LogRecorder.h"
 
 using namespace appstate_test;
 
@@ -157,6 +160,24 @@ TEST(UserModelTest, AccountKeyLivesInTheSecretStoreOnly) {
     EXPECT_EQ(engine::FileSecretStore(install.data() / "secrets.json").Get("user_key"), std::optional<std::string>("k-456"));
     u.SetuserKey(std::nullopt);
     EXPECT_FALSE(u.userKey().has_value());
+}
+
+TEST(UserModelTest, AnAccountKeyThatCannotMoveStaysInThePreferenceStore) {
+    Install install;
+    {
+        Launch l(install, {.wakeUser = false});
+        Prefs::Load("user-prefs").Set("user_key", Value("k-123"));
+    }
+    std::ofstream(install.data() / "blocked") << "a file where the secrets' folder should be";
+    Launch l(install, {.wakeUser = false});
+    auto secrets = std::make_shared<engine::FileSecretStore>(install.data() / "blocked" / "secrets.json");
+    engine::Device::Install({l.fakes.appMetrica, l.fakes.amplitude, l.fakes.country, l.fakes.android, secrets});
+    engine::test::LogRecorder log;
+    std::optional<std::string> key;
+    EXPECT_NO_THROW(key = l.user().userKey());
+    EXPECT_EQ(key, std::optional<std::string>("k-123"));
+    EXPECT_TRUE(Prefs::Load("user-prefs").HasKey("user_key"));
+    EXPECT_EQ(log.Count(engine::LogType::Error, "account key"), 1);
 }
 
 TEST(UserModelTest, OperatingSystemTextIsCutBeforeTheSlash) {
