@@ -47,12 +47,12 @@ fs::path BundleCache::DownloadPath(const BundleInfo& bundle) const {
     return downloadsFolder() / (bundle.name + ".download");
 }
 
-std::string BundleCache::Install(const BundleInfo& bundle, const fs::path& downloaded) {
+Status BundleCache::Install(const BundleInfo& bundle, const fs::path& downloaded) {
     std::error_code ec;
     fs::path folder = FolderOf(bundle.name);
     auto reject = [&](std::string reason) {
         fs::remove(downloaded, ec);
-        return reason;
+        return Status::Error(std::move(reason));
     };
     if (folder.empty()) return reject("unsafe bundle name \"" + bundle.name + "\"");
     auto size = fs::file_size(downloaded, ec);
@@ -80,7 +80,7 @@ std::string BundleCache::Install(const BundleInfo& bundle, const fs::path& downl
     } catch (const std::exception& e) {
         return reject(std::string("cannot install bundle \"") + bundle.name + "\": " + e.what());
     }
-    return {};
+    return Status::Ok();
 }
 
 BundleArchive BundleCache::Open(const BundleInfo& bundle) const {

@@ -13,6 +13,7 @@
 
 #include "engine/content/BundleArchive.h"
 #include "engine/content/RemoteCatalog.h"
+#include "engine/core/Status.h"
 
 namespace engine {
 
@@ -31,8 +32,8 @@ public:
     // Where a download of `bundle` is written before it is checked.
     std::filesystem::path DownloadPath(const BundleInfo& bundle) const;
     // Checks the downloaded file against the catalog and moves it into the cache. On a
-    // mismatch the file is removed and the reason returned; "" on success.
-    std::string Install(const BundleInfo& bundle, const std::filesystem::path& downloaded);
+    // mismatch the file is removed and the failure says why.
+    Status Install(const BundleInfo& bundle, const std::filesystem::path& downloaded);
     // Throws BundleFormatError or IoError.
     BundleArchive Open(const BundleInfo& bundle) const;
     // Removes the folder of exactly this bundle name; false when there was none.

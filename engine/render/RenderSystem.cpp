@@ -254,13 +254,12 @@ void RenderSystem::OnShutdown() { overlays_.clear(); }
 
 bool RenderSystem::CaptureFrame(PixelBuffer& out) { return backend_ && backend_->ReadFrame(out); }
 
-bool RenderSystem::SaveScreenshot(const std::string& path, std::string* error) {
+Status RenderSystem::SaveScreenshot(const std::string& path) {
     PixelBuffer frame;
-    if (!CaptureFrame(frame)) {
-        if (error) *error = "no frame has been drawn yet";
-        return false;
-    }
-    return WritePngFile(frame, path, error);
+    if (!CaptureFrame(frame)) return Status::Error("no frame has been drawn yet");
+    std::string error;
+    if (!WritePngFile(frame, path, &error)) return Status::Error(error);
+    return Status::Ok();
 }
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Status.h"
 #include "engine/core/System.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderBackend.h"
@@ -46,7 +47,8 @@ public:
 
     // The last finished screen frame (lowest row first). False when the backend has none yet.
     bool CaptureFrame(PixelBuffer& out);
-    bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
+    // The last finished screen frame as a PNG file.
+    Status SaveScreenshot(const std::string& path);
 
     // Adds what a camera sees, in draw order, to `list` (exposed for tests and benchmarks).
     static void BuildWorldDrawList(const Camera& camera, const CameraProjection& projection, DrawList& list);

@@ -10,14 +10,11 @@
 
 namespace engine {
 
-std::unique_ptr<SdlBackend> SdlBackend::Create(SDL_Window* window, bool vsync, std::string* error) {
+Result<std::unique_ptr<SdlBackend>> SdlBackend::Create(SDL_Window* window, bool vsync) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-        if (error) *error = SDL_GetError();
-        return nullptr;
-    }
+    if (!renderer) return Status::Error(SDL_GetError());
     return std::unique_ptr<SdlBackend>(new SdlBackend(renderer));
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Status.h"
 #include "engine/render/RenderBackend.h"
 
 struct SDL_Window;
@@ -17,8 +18,8 @@ namespace engine {
 
 class SdlBackend : public RenderBackend {
 public:
-    // Null (with `error` set) when no renderer can be made for the window.
-    static std::unique_ptr<SdlBackend> Create(SDL_Window* window, bool vsync, std::string* error);
+    // A failure with SDL's reason when no renderer can be made for the window.
+    static Result<std::unique_ptr<SdlBackend>> Create(SDL_Window* window, bool vsync);
     ~SdlBackend() override;
 
     int width() const override { return width_; }

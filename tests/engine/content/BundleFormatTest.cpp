@@ -109,14 +109,14 @@ TEST_F(CacheFolder, InstallChecksSizeAndHashBeforeAnythingCounts) {
         std::ofstream(cache.DownloadPath(info), std::ios::binary) << text;
     };
     write("hellO");
-    EXPECT_NE(cache.Install(info, cache.DownloadPath(info)), "");
+    EXPECT_NE(cache.Install(info, cache.DownloadPath(info)).error(), "");
     EXPECT_FALSE(cache.IsCached(info));
     EXPECT_FALSE(fs::exists(cache.DownloadPath(info)));
     write("hell");
-    EXPECT_NE(cache.Install(info, cache.DownloadPath(info)), "");
+    EXPECT_NE(cache.Install(info, cache.DownloadPath(info)).error(), "");
     EXPECT_FALSE(cache.IsCached(info));
     write("hello");
-    EXPECT_EQ(cache.Install(info, cache.DownloadPath(info)), "");
+    EXPECT_EQ(cache.Install(info, cache.DownloadPath(info)).error(), "");
     EXPECT_TRUE(cache.IsCached(info));
     EXPECT_TRUE(cache.Clear("cars_1"));
     EXPECT_FALSE(cache.IsCached(info));

@@ -19,9 +19,10 @@ TEST(SdlBackend, DrawsTheSameFrameAsTheHeadlessBackend) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("test", 0, 0, 64, 32, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
-    std::string error;
-    auto sdl = SdlBackend::Create(window, false, &error);
-    ASSERT_NE(sdl, nullptr) << error;
+    auto created = SdlBackend::Create(window, false);
+    ASSERT_TRUE(created) << created.error();
+    std::unique_ptr<SdlBackend> sdl = std::move(created).value();
+    ASSERT_NE(sdl, nullptr);
     ASSERT_EQ(sdl->width(), 64);
     HeadlessBackend headless(64, 32, 1);
 
