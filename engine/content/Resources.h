@@ -45,7 +45,7 @@ public:
     static std::shared_ptr<Request> LoadFromFileAsync(const std::filesystem::path& path);
 
     std::vector<std::string> GetAllAssetNames() const;
-    bool Contains(const std::string& name) const { return entries_.count(name) != 0; }
+    bool Contains(const std::string& assetName) const { return entries_.count(assetName) != 0; }
     const std::vector<std::uint8_t>* LoadAssetBytes(const std::string& name) const;
     // Forgets the entries (and with `unloadAllLoadedObjects` what was made of them) and
     // destroys the bundle object.

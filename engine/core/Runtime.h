@@ -41,7 +41,7 @@ public:
     static Runtime* current();
     static Runtime& Current(); // aborts with a message when there is none
 
-    // Runs one frame (ENGINE phases 1..16, see System.h).
+    // Runs one frame (phases 1..16, see System.h).
     void Step();
 
     // Registers a module. Systems are run by order() then registration order. Null (and the

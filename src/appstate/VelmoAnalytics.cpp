@@ -46,45 +46,9 @@ void VelmoAnalytics::Awake() {
     platform = engine::Application::platform() == engine::RuntimePlatform::Android ? "android" : "ios";
 }
 
-void VelmoAnalytics::OnEnable() {
-    if (enableAnalytics && !_logToken) {
-        _logVersion = UserPreferences::Instance()->lastAppVersion();
-        _logDeviceModel = engine::SystemInfo::deviceModel();
-        _logToken = engine::Debug::Subscribe(
-            [this](const std::string& text, const std::string& stack, engine::LogType type) { OnLogMessage(text, stack, type); });
-    }
-    _upload = StartCoroutine(UploadRoutine());
-}
+void VelmoAnalytics::OnEnable() { _upload = StartCoroutine(UploadRoutine()); }
 
-void VelmoAnalytics::OnDisable() {
-    if (_logToken) {
-        engine::Debug::Unsubscribe(*_logToken);
-        _logToken.reset();
-    }
-    StopCoroutine(_upload);
-}
-
-// Runs on the thread that logged: touches only its own locals and the texts cached at enable.
-void VelmoAnalytics::OnLogMessage(const std::string& text, const std::string& stack, engine::LogType type) {
-    using T = engine::LogType;
-    const bool wanted = (type == T::Error && errors) || (type == T::Assert && asserts) ||
-                        (type == T::Warning && warnings) || (type == T::Log && logs) ||
-                        (type == T::Exception && exceptions);
-    if (!wanted) return;
-    try {
-        Table record;
-        Put(record, "timestamp", Value(static_cast<std::int32_t>(engine::WallClock::UtcNowSeconds())));
-        Put(record, "platform", Value(platform));
-        Put(record, "version", Value(_logVersion));
-        Put(record, "message", Value(engine::LogTypeName(type)));
-        Put(record, "Stack", Value(stack));
-        Put(record, "Message", Value(text));
-        Put(record, "Device_Model", Value(_logDeviceModel));
-        // Nothing is done with the record yet: log records are not sent as events.
-    } catch (...) {
-        // Never log from inside the log watcher.
-    }
-}
+void VelmoAnalytics::OnDisable() { StopCoroutine(_upload); }
 
 Prefs::Data& VelmoAnalytics::prefsToSync() {
     if (!_prefsToSync) _prefsToSync.emplace("user-prefs-sync", false);
@@ -194,12 +158,12 @@ void VelmoAnalytics::RunPass() {
         Table& record = value.table();
         const Value* eventName = record.find(Value("event"));
         if (!eventName) continue;
-        const std::string name = eventName->is<std::u16string>() ? eventName->utf8() : std::string();
+        const std::string event = eventName->is<std::u16string>() ? eventName->utf8() : std::string();
         if (const Value* params = record.find(Value("params")); params && params->is<TablePtr>()) {
             const TablePtr paramTable = params->get<TablePtr>();
             for (const auto& [param, paramValue] : *paramTable) {
                 const std::string paramName = param.is<std::u16string>() ? param.utf8() : std::string();
-                const std::string column = ConstantsQ4::GetColumnsNameFromEventParams(name, paramName);
+                const std::string column = ConstantsQ4::GetColumnsNameFromEventParams(event, paramName);
                 if (!column.empty()) record.set(Value(column), paramValue);
                 else if (!record.contains(param)) record.set(param, paramValue);
             }
@@ -210,7 +174,7 @@ void VelmoAnalytics::RunPass() {
         try {
             (void)ValueJson::ToJson(value, ValueJson::NonFinite::AsNull);
         } catch (const std::exception& e) {
-            engine::Debug::LogWarning("event " + name + " cannot be sent and is dropped: " + e.what());
+            engine::Debug::LogWarning("event " + event + " cannot be sent and is dropped: " + e.what());
             continue;
         }
         events.list().push_back(value);

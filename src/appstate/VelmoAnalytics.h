@@ -28,6 +28,7 @@ public:
     bool enableAnalytics = false; // set by the first scene
     std::string platform = "ios";
     int id = 0;
+    // Which log types a log report would carry (designer settings); log reports are not sent.
     bool asserts = false, errors = false, exceptions = true, logs = false, warnings = false;
 
     void Awake() override;
@@ -72,12 +73,9 @@ private:
     engine::Routine UploadRoutine();
     void RunPass();
     TablePtr MainProperties();
-    void OnLogMessage(const std::string& text, const std::string& stack, engine::LogType type);
 
     std::optional<Prefs::Data> _prefsToSync;
     std::optional<Prefs::Data> _tmpPrefs;
     TablePtr _userMainProperty;
     engine::RoutineHandle _upload;
-    std::optional<engine::EventToken> _logToken;
-    std::string _logVersion, _logDeviceModel;
 };
