@@ -45,6 +45,9 @@ const fs::path kData = PLAYROOM_CONTENT_DATA;
 class CarsRoad : public ::testing::Test {
 protected:
     CarsRoad() {
+        // The menu's page outlives scene loads by design; another road through the app may have moved it.
+        MenuSwipe::currentId = 0;
+        MenuSwipe::IsFromGames = false;
         render = engine::InstallRenderModule(app.runtime(), std::make_unique<engine::HeadlessBackend>(1280, 720));
         server.ServeContent(kData / "server");
         int port = server.Start();
