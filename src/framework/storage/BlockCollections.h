@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -218,12 +219,24 @@ public:
         if (!theItem || Base::HasParent(*theItem)) return false;
         if (!CorrectId(*theItem)) return false;
         const bool ascending = this->mItems.empty() || *this->mItems.back() < *theItem;
+        const TItemId id = theItem->Id();
         if (!Base::Add(std::move(theItem))) return false;
         mSortedUnique = mSortedUnique && ascending;
+        if (mLoadingIds) mLoadingIds->insert(id);
         return true;
     }
     void Load(TextReader& theReader) override {
-        Base::Load(theReader);
+        // While a file loads nobody else changes ids, so a set answers the id checks of the
+        // items being added (a file in any order then loads without a quadratic search).
+        std::set<TItemId> ids;
+        mLoadingIds = &ids;
+        try {
+            Base::Load(theReader);
+        } catch (...) {
+            mLoadingIds = nullptr;
+            throw;
+        }
+        mLoadingIds = nullptr;
         Sort();
     }
     void Clear() override {
@@ -253,6 +266,7 @@ public:
 
 protected:
     bool HasItemWithId(const TItemId& id) const {
+        if (mLoadingIds) return mLoadingIds->count(id) != 0;
         if (mSortedUnique) {
             // Items appended in ascending order (a sorted file, or after Sort): a binary search.
             return FindId(id) >= 0;
@@ -292,6 +306,7 @@ private:
     // The items are in strictly ascending id order (as far as this list has seen: ids changed
     // from outside go unnoticed, as they do for the lookups).
     bool mSortedUnique = true;
+    std::set<TItemId>* mLoadingIds = nullptr;
 };
 
 // "{0}", "{0:00}" (zero padded to the count of zeros) and "{0:Dn}" placeholders.
