@@ -43,6 +43,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             }
             c.width = w;
             c.height = h;
+        } else if (a == "--verbose") {
+            c.verbose = true;
         } else if (a == "--help" || a == "-h") {
             c.help = true;
         } else {
@@ -56,12 +58,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 const char* UsageText() {
     return "usage: playroom [--headless] [--frames N] [--size WxH] [--screenshot FILE] [--script FILE | --record FILE]\n"
+           "                [--verbose]\n"
            "  --headless         run without a window on a simulated clock\n"
            "  --frames N         stop after N frames\n"
            "  --size WxH         window or frame size in pixels (default 1280x720)\n"
            "  --screenshot FILE  headless: write the last frame as PNG\n"
            "  --script FILE      headless: run the input steps in FILE instead of --frames\n"
-           "  --record FILE      window: write what the mouse and keys did as such a script\n";
+           "  --record FILE      window: write what the mouse and keys did as such a script\n"
+           "  --verbose          log plain messages too (warnings and errors always go to stderr)\n";
 }
 
 } // namespace playroom

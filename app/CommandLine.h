@@ -15,6 +15,7 @@ struct CommandLine {
     std::string screenshot;    // --screenshot FILE: the last frame as PNG
     std::string script;        // --script FILE: headless, run these input steps
     std::string record;        // --record FILE: window, write the input as a script
+    bool verbose = false;      // --verbose: plain log messages too, not only warnings and errors
     std::string error; // set when the arguments are invalid
 };
 

@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/WindowRunner.h"
+#include "engine/core/Debug.h"
 
 int main(int argc, char** argv) {
     const playroom::CommandLine cmd = playroom::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "playroom: %s\n%s", cmd.error.c_str(), playroom::UsageText());
         return 2;
     }
+    if (cmd.verbose) engine::Debug::SetEchoLevel(engine::LogType::Log);
     playroom::HeadlessOptions headless;
     headless.frames = cmd.frames < 0 ? 60 : cmd.frames;
     headless.width = cmd.width;

@@ -38,7 +38,7 @@ void HeadlessRuntime::Restart() {
 
 HeadlessRuntime::~HeadlessRuntime() {
     runtime_.reset();
-    Debug::SetEchoLevel(LogType::Log);
+    Debug::SetEchoLevel(LogType::Warning); // the default
     std::error_code ec;
     fs::remove_all(root_, ec);
 }

@@ -55,6 +55,8 @@ TEST(CommandLine, SizeAndScreenshotOptions) {
         EXPECT_FALSE(ParseCommandLine({"--size", bad}).error.empty()) << bad;
     EXPECT_FALSE(ParseCommandLine({"--size"}).error.empty());
     EXPECT_FALSE(ParseCommandLine({"--screenshot"}).error.empty());
+    EXPECT_FALSE(defaults.verbose);
+    EXPECT_TRUE(ParseCommandLine({"--headless", "--verbose"}).verbose);
 }
 
 } // namespace

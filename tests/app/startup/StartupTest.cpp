@@ -108,12 +108,12 @@ struct AppRun {
 };
 
 // The app binary itself, headless, with its data and cache under `home`.
-AppRun RunApp(const fs::path& home, const fs::path& builtin, int frames) {
+AppRun RunApp(const fs::path& home, const fs::path& builtin, int frames, const std::string& extra = "") {
     const fs::path errors = home / "stderr.txt";
     const std::string command = "env XDG_DATA_HOME='" + (home / "share").string() + "' XDG_CACHE_HOME='" +
                                 (home / "cache").string() + "' PLAYROOM_DATA_DIR='" + builtin.string() +
                                 "' PLAYROOM_CONTENT_URL=http://127.0.0.1:9 '" PLAYROOM_APP_BINARY "' --headless --frames " +
-                                std::to_string(frames) + " 2>'" + errors.string() + "' >/dev/null";
+                                std::to_string(frames) + " " + extra + " 2>'" + errors.string() + "' >/dev/null";
     const int raw = std::system(command.c_str());
     AppRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : -1;
@@ -173,6 +173,9 @@ TEST(AppStartup, ErrorsReachStandardErrorByDefault) {
     EXPECT_EQ(run.errors.find("[Log]"), std::string::npos); // plain messages only with --verbose
     // The damaged store was kept beside the new one.
     EXPECT_TRUE(fs::exists(t.path / "share" / "playroom" / "prefs-user-prefs.txt.damaged"));
+    const AppRun verbose = RunApp(t.path, kBuiltin, 300, "--verbose");
+    EXPECT_EQ(verbose.status, 0);
+    EXPECT_NE(verbose.errors.find("[Log] "), std::string::npos) << verbose.errors;
 }
 
 } // namespace
