@@ -30,6 +30,4 @@ public:
     using TweenUIMove = Engine::Move;
     using TweenUIRotate = Engine::Rotate;
     using TweenUIScale = Engine::Scale;
-
-    static const std::vector<Engine::Ptr>& GetTweenUIs(int& usedCount) { return Engine::GetRegistry(usedCount); }
 };

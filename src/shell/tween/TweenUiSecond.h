@@ -32,6 +32,4 @@ public:
     using TweenMove = Engine::Move;
     using TweenRotate = Engine::Rotate;
     using TweenScale = Engine::Scale;
-
-    static const std::vector<Engine::Ptr>& GetTweens(int& usedCount) { return Engine::GetRegistry(usedCount); }
 };

@@ -709,10 +709,6 @@ public:
         if (!callback) return;
         ForRunning([&](Base& t) { if (!target || SameTarget(t, target)) callback(t); });
     }
-    static const std::vector<Ptr>& GetRegistry(int& usedCount) {
-        usedCount = S().count;
-        return S().registry;
-    }
     // Stops every running tween of exactly type T on `target` except `keep`.
     template <class T>
     static void StopOthers(const Base* keep, engine::Object* target) {

@@ -63,8 +63,6 @@ public:
     static void Iterate(engine::Object* target, const std::function<void(Base&)>& callback) {
         Engine::Iterate(target, callback);
     }
-    static UiTweenEaseFunction GetEaseFunction(EaseType type) { return Ease::Function(static_cast<int>(type)); }
-    static UiTweenEaseFunction GetEaseFunction(int type) { return Ease::Function(type); }
 };
 
 } // namespace shell
