@@ -43,7 +43,8 @@ void PaintHistory::Touch(const PixelBuffer& layer, const PixelRect& rect) {
             for (int row = 0; row < tile.height; ++row)
                 std::memcpy(tile.pixels.data() + static_cast<std::size_t>(row) * tile.width,
                             layer.row(tile.y + row) + tile.x, static_cast<std::size_t>(tile.width) * sizeof(Color32));
-            const std::size_t size = tile.pixels.size() * sizeof(Color32);
+            Compact(tile);
+            const std::size_t size = tile.bytes();
             current_.bytes += size;
             bytes_ += size;
             current_.tiles.push_back(std::move(tile));
@@ -71,20 +72,48 @@ void PaintHistory::Trim() {
     }
 }
 
+void PaintHistory::Compact(Tile& tile) {
+    if (tile.pixels.empty()) return;
+    const Color32 first = tile.pixels.front();
+    for (const Color32& c : tile.pixels)
+        if (!(c == first)) return;
+    tile.uniform = first;
+    std::vector<Color32>().swap(tile.pixels);
+}
+
 void PaintHistory::Swap(PixelBuffer& layer, Step& step, PixelRect* changed) {
     int x0 = layer.width, y0 = layer.height, x1 = 0, y1 = 0;
+    const std::size_t before = step.bytes;
+    step.bytes = 0;
     for (Tile& tile : step.tiles) {
-        if (tile.x + tile.width > layer.width || tile.y + tile.height > layer.height) continue;
-        for (int row = 0; row < tile.height; ++row) {
-            Color32* live = layer.row(tile.y + row) + tile.x;
-            Color32* kept = tile.pixels.data() + static_cast<std::size_t>(row) * tile.width;
-            std::swap_ranges(live, live + tile.width, kept);
+        if (tile.x + tile.width > layer.width || tile.y + tile.height > layer.height) {
+            step.bytes += tile.bytes();
+            continue;
         }
+        if (tile.pixels.empty()) {
+            // The kept tile was one colour: keep the live pixels, then fill the tile with it.
+            tile.pixels.resize(static_cast<std::size_t>(tile.width) * tile.height);
+            for (int row = 0; row < tile.height; ++row) {
+                Color32* live = layer.row(tile.y + row) + tile.x;
+                std::memcpy(tile.pixels.data() + static_cast<std::size_t>(row) * tile.width, live,
+                            static_cast<std::size_t>(tile.width) * sizeof(Color32));
+                std::fill(live, live + tile.width, tile.uniform);
+            }
+        } else {
+            for (int row = 0; row < tile.height; ++row) {
+                Color32* live = layer.row(tile.y + row) + tile.x;
+                Color32* kept = tile.pixels.data() + static_cast<std::size_t>(row) * tile.width;
+                std::swap_ranges(live, live + tile.width, kept);
+            }
+        }
+        Compact(tile);
+        step.bytes += tile.bytes();
         x0 = std::min(x0, tile.x);
         y0 = std::min(y0, tile.y);
         x1 = std::max(x1, tile.x + tile.width);
         y1 = std::max(y1, tile.y + tile.height);
     }
+    bytes_ = bytes_ - before + step.bytes;
     if (changed) *changed = x1 > x0 ? PixelRect{x0, y0, x1 - x0, y1 - y0} : PixelRect{};
 }
 
@@ -95,6 +124,7 @@ bool PaintHistory::Undo(PixelBuffer& layer, PixelRect* changed) {
     undo_.pop_back();
     Swap(layer, step, changed);
     redo_.push_back(std::move(step));
+    Trim();
     return true;
 }
 
@@ -105,6 +135,7 @@ bool PaintHistory::Redo(PixelBuffer& layer, PixelRect* changed) {
     redo_.pop_back();
     Swap(layer, step, changed);
     undo_.push_back(std::move(step));
+    Trim();
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Undo and redo of a paint layer by tiles. A step keeps, for every 64x64 tile a stroke touched,
 // the tile's pixels from before the stroke; undo and redo swap those pixels with the layer's,
-// so a step holds one copy of its tiles whichever way it was last turned.
+// so a step holds one copy of its tiles whichever way it was last turned. A tile of one colour
+// (unpainted paper, mostly) is kept as that colour alone.
 //
 // Memory is bounded: at most `maxSteps` steps and `maxBytes` of tile pixels; the oldest steps
 // are dropped first, but the newest step is always kept so the last stroke can be undone.
@@ -54,14 +55,18 @@ public:
 private:
     struct Tile {
         int x = 0, y = 0, width = 0, height = 0;
-        std::vector<Color32> pixels;
+        std::vector<Color32> pixels;  // empty when the whole tile is `uniform`
+        Color32 uniform{0, 0, 0, 0};
+        std::size_t bytes() const { return pixels.empty() ? sizeof(Color32) : pixels.size() * sizeof(Color32); }
     };
     struct Step {
         std::vector<Tile> tiles;
         std::size_t bytes = 0;
     };
 
-    static void Swap(PixelBuffer& layer, Step& step, PixelRect* changed);
+    // Swaps the step's tiles with the layer's; adjusts the byte count by the change.
+    void Swap(PixelBuffer& layer, Step& step, PixelRect* changed);
+    static void Compact(Tile& tile);
     void Trim();
 
     Limits limits_;

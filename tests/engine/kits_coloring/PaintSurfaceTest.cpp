@@ -193,21 +193,33 @@ TEST(PaintSurface, OverlappingStrokeUndoRestoresTheOneBelow) {
     EXPECT_EQ(surface.paint().at(8, 8), kBlue);
 }
 
+// A layer whose every tile has more than one colour, so the history keeps whole tiles.
+PixelBuffer Speckled(int w, int h) {
+    PixelBuffer layer(w, h, kClear);
+    for (int y = 0; y < h; y += 3)
+        for (int x = (y / 3) % 2; x < w; x += 2) layer.at(x, y) = {10, 20, 30, 255};
+    return layer;
+}
+
+constexpr std::size_t kTileBytes = 64u * 64u * 4u;
+
 TEST(PaintHistory, StepsAreBoundedByCountAndBytes) {
     // By count: only the newest three steps can be undone.
     PaintSurface counted(PaintHistory::Limits{3, 1u << 30});
     counted.Open(PixelBuffer(640, 64));
+    counted.RestorePaint(Speckled(640, 64));
     for (int i = 0; i < 10; ++i) {
         counted.BeginStroke(Round(4, kRed), {32.0f + i * 64.0f, 32});
         counted.EndStroke();
     }
     EXPECT_EQ(counted.history().undoCount(), 3);
-    EXPECT_EQ(counted.history().bytes(), 3u * 64u * 64u * 4u);  // one tile each
+    EXPECT_EQ(counted.history().bytes(), 3 * kTileBytes);  // one tile each
 
     // By bytes: each stroke over the whole 128x128 page keeps four tiles (64 KiB); with a cap of
     // 100 KiB one step is kept, and the newest always is.
     PaintSurface sized(PaintHistory::Limits{100, 100u * 1024u});
     sized.Open(PixelBuffer(128, 128));
+    sized.RestorePaint(Speckled(128, 128));
     for (int i = 0; i < 5; ++i) {
         sized.BeginStroke(Round(8, i % 2 ? kRed : kBlue), {0, 64});
         sized.ContinueStroke({128, 64});
@@ -222,18 +234,38 @@ TEST(PaintHistory, StepsAreBoundedByCountAndBytes) {
     EXPECT_EQ(sized.paint().at(64, 64), kRed);  // the fourth stroke, from before the fifth
 }
 
+TEST(PaintHistory, UnpaintedTilesAreKeptAsOneColour) {
+    PaintSurface surface = Blank(1024, 768);
+    // 50 short strokes, each inside its own tile of blank paper.
+    for (int i = 0; i < 50; ++i) {
+        const float x = 64.0f * (i % 16) + 20, y = 64.0f * (i / 16) + 20;
+        surface.BeginStroke(Round(10, kRed), {x, y});
+        surface.ContinueStroke({x + 24, y + 24});
+        surface.EndStroke();
+    }
+    EXPECT_EQ(surface.history().undoCount(), 50);
+    EXPECT_EQ(surface.history().bytes(), 50 * sizeof(Color32));
+    const PixelBuffer all = surface.paint();
+    for (int i = 0; i < 50; ++i) surface.Undo();
+    for (const Color32& c : surface.paint().pixels) ASSERT_EQ(c, kClear);
+    for (int i = 0; i < 50; ++i) surface.Redo();
+    EXPECT_EQ(surface.paint().pixels, all.pixels);
+}
+
 TEST(PaintHistory, UndoneStepsCutByANewStrokeFreeTheirMemory) {
     PaintSurface surface = Blank(256, 64);
     for (int i = 0; i < 3; ++i) {
         surface.BeginStroke(Round(4, kRed), {10.0f + i * 80.0f, 10});
         surface.EndStroke();
     }
+    EXPECT_EQ(surface.history().bytes(), 3 * sizeof(Color32));  // three blank tiles
     surface.Undo();
     surface.Undo();
-    EXPECT_EQ(surface.history().bytes(), 3u * 64u * 64u * 4u);
-    surface.BeginStroke(Round(4, kBlue), {10, 40});
+    // The undone steps now hold the painted tiles.
+    EXPECT_EQ(surface.history().bytes(), sizeof(Color32) + 2 * kTileBytes);
+    surface.BeginStroke(Round(4, kBlue), {10, 40});  // over the first stroke's tile
     surface.EndStroke();
-    EXPECT_EQ(surface.history().bytes(), 2u * 64u * 64u * 4u);
+    EXPECT_EQ(surface.history().bytes(), sizeof(Color32) + kTileBytes);
     EXPECT_FALSE(surface.CanRedo());
 }
 
