@@ -20,6 +20,7 @@
 #include "tools/playroom-content-gen/Artwork.h"
 #include "tools/playroom-content-gen/CarsArt.h"
 #include "tools/playroom-content-gen/GameLabels.h"
+#include "tools/playroom-content-gen/MinigamesArt.h"
 #include "tools/playroom-content-gen/Sounds.h"
 #include "tools/playroom-content-gen/WavEncoder.h"
 
@@ -101,6 +102,9 @@ void AddBuiltinJobs(std::vector<std::function<void()>>& jobs, const fs::path& di
     AddSound(jobs, dir / "sounds/pop.wav", PopSound);
     AddSound(jobs, dir / "sounds/whoosh.wav", WhooshSound);
     AddSound(jobs, dir / "sounds/music.wav", MenuMusic);
+    fs::create_directories(dir / "minigames");
+    for (std::string_view name : MinigamesPictures())
+        AddImage(jobs, dir / ("minigames/" + std::string(name) + ".png"), [name] { return MinigamesPicture(name); });
 }
 
 struct BuiltBundle {

@@ -45,6 +45,7 @@ void AnimalsSceneController::PlayScene() {
     TutorialDrag::Stop();
     MoveCloud::Use(useCloud);
     _roundAnimals.clear();
+    _finaleScheduled = false;
     for (StackAnimals& group : stackAnimals) group.StartPlayAnimation();
     engine::tween::DelayedCall(this, kPreviewTime, [this] {
         for (StackAnimals& group : stackAnimals) group.SetToList();
@@ -109,6 +110,8 @@ void AnimalsSceneController::PastedObjects() {
         return;
     }
     _pastedObjects = 0;
+    if (_finaleScheduled) return;
+    _finaleScheduled = true;
     engine::tween::DelayedCall(this, kFinaleDelay, [] {
         if (FinalParticlesController* finale = FinalParticlesController::instance.get()) finale->EnableRaccon();
     });

@@ -57,6 +57,7 @@ private:
     std::vector<engine::Ref<DragAnimal>> _listAnimals;
     std::vector<engine::Ref<DragAnimal>> _roundAnimals;
     int _pastedObjects = 0;
+    bool _finaleScheduled = false;
     engine::Tween _ambient;
 };
 

@@ -41,6 +41,8 @@ void DragAnimal::ShowAnimalPreview() {
         .SetEase(engine::Ease::InOutSine)
         .SetDelay(engine::Random::Range(1.2f, 1.5f));
     t->SetLocalPosition(_targetPosition);
+    // The preview only shows the homes: nothing can be dragged until the animal is drawn.
+    if (engine::Collider2D* c = _collider2D.get()) c->SetEnabled(false);
     gameObject()->SetActive(true);
     minigames::SetSortingOrder(gameObject(), _initialSortOrder);
     if (engine::Animator* a = _animator.get()) a->Play("Play", 0, engine::Random::Range(0.0f, 1.0f));

@@ -1,6 +1,7 @@
 #include "src/minigames/hub/FinalParticlesController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Animator.h"
 #include "engine/tween/Tweens.h"
 
 void FinalParticlesController::Awake() {
@@ -13,6 +14,8 @@ void FinalParticlesController::Awake() {
 void FinalParticlesController::EnableRaccon() {
     IsPlay = true;
     gameObject()->SetActive(true);
+    // Every finale plays its animation from the start.
+    if (auto* animator = gameObject()->GetComponent<engine::Animator>()) animator->Rebind();
 }
 
 void FinalParticlesController::CompleteAnimation() {
