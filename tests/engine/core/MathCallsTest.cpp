@@ -111,5 +111,19 @@ TEST_F(TransformCallsTest, DetachChildrenKeepsTheirWorldPoses) {
     EXPECT_EQ(car->scene().rootCount(), 3);
 }
 
+TEST_F(TransformCallsTest, FindByTagSkipsInactiveAndDestroyedObjects) {
+    GameObject* first = GameObject::Create("Finish");
+    GameObject* second = GameObject::Create("Finish 2");
+    GameObject* hidden = GameObject::Create("Hidden");
+    GameObject* gone = GameObject::Create("Gone");
+    for (GameObject* go : {first, second, hidden, gone}) go->tag = "Finish";
+    hidden->SetActive(false);
+    DestroyImmediate(gone);
+    EXPECT_EQ(GameObject::FindWithTag("Finish"), first);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Finish"), (std::vector<GameObject*>{first, second}));
+    EXPECT_EQ(GameObject::FindWithTag("Start"), nullptr);
+    EXPECT_TRUE(GameObject::FindGameObjectsWithTag("Start").empty());
+}
+
 } // namespace
 } // namespace engine::test

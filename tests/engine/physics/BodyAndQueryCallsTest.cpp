@@ -99,6 +99,32 @@ TEST_F(BodyCallsTest, ContinuousDetectionStopsAFastBallAtAThinMovingWall) {
     }
 }
 
+TEST_F(BodyCallsTest, DensityGivesTheAutomaticMass) {
+    struct Case { float density; float mass; };
+    for (const Case c : {Case{1, 2}, Case{2.5f, 5}, Case{-1, 0}}) {   // a 2 x 1 box; no negative density
+        Rigidbody2D* body = MakeDynamicBox("Box", {0, 0}, {2, 1});
+        body->SetUseAutoMass(true);
+        auto* box = body->GetComponent<BoxCollider2D>();
+        box->SetDensity(c.density);
+        SimulateSteps(1);
+        EXPECT_GE(box->density(), 0.0f);
+        if (c.mass > 0) {
+            EXPECT_NEAR(body->mass(), c.mass, 1e-3f) << c.density;
+        }
+        DestroyImmediate(body->gameObject());
+    }
+}
+
+TEST_F(BodyCallsTest, LayerCollisionMaskListsTheLayersALayerMeets) {
+    const int cars = 8, road = 9;
+    EXPECT_EQ(Physics2D::GetLayerCollisionMask(cars), Physics2D::kAllLayers);
+    Physics2D::IgnoreLayerCollision(cars, road);
+    EXPECT_EQ(Physics2D::GetLayerCollisionMask(cars), Physics2D::kAllLayers & ~(1u << road));
+    EXPECT_EQ(Physics2D::GetLayerCollisionMask(road) & (1u << cars), 0u);   // both ways
+    Physics2D::IgnoreLayerCollision(cars, road, false);
+    EXPECT_EQ(Physics2D::GetLayerCollisionMask(road), Physics2D::kAllLayers);
+}
+
 class CircleQueryTest : public PhysicsTest {
 protected:
     CircleQueryTest() {
