@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ModuleState.h"
 #include "engine/render/RenderLog.h"
 
 namespace engine {
@@ -17,10 +18,11 @@ struct TemporaryEntry {
     RenderTexture* texture;
     bool inUse;
 };
-std::vector<TemporaryEntry>& TemporaryPool() {
-    static std::vector<TemporaryEntry> pool;
-    return pool;
-}
+// The current runtime's pool: its textures are that runtime's objects.
+struct TemporaryTextures {
+    std::vector<TemporaryEntry> pool;
+};
+std::vector<TemporaryEntry>& TemporaryPool() { return ModuleState<TemporaryTextures>::Get().pool; }
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/ModuleState.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -17,10 +18,11 @@ struct GlobalValue {
     Ref<Texture> texture;
 };
 
-std::map<std::string, GlobalValue, std::less<>>& Globals() {
-    static std::map<std::string, GlobalValue, std::less<>> globals;
-    return globals;
-}
+// The current runtime's global shader values.
+struct GlobalValues {
+    std::map<std::string, GlobalValue, std::less<>> values;
+};
+std::map<std::string, GlobalValue, std::less<>>& Globals() { return ModuleState<GlobalValues>::Get().values; }
 
 std::vector<std::unique_ptr<Shader>>& BuiltIns() {
     static std::vector<std::unique_ptr<Shader>> shaders = [] {

@@ -1,12 +1,15 @@
 #include "engine/render/SortingLayer.h"
 
+#include "engine/core/ModuleState.h"
+
 namespace engine {
 
 namespace {
-std::vector<std::string>& Layers() {
-    static std::vector<std::string> layers{"Default"};
-    return layers;
-}
+// The current runtime's layers; each runtime starts with "Default" only.
+struct SortingLayers {
+    std::vector<std::string> names{"Default"};
+};
+std::vector<std::string>& Layers() { return ModuleState<SortingLayers>::Get().names; }
 } // namespace
 
 int SortingLayer::Add(std::string_view name) {

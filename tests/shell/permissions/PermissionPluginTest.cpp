@@ -32,14 +32,12 @@ public:
 class PluginPermissions : public engine::test::EngineTest {
 protected:
     PluginPermissions() {
-        engine::Localization::Clear();
         fakes = engine::DevicePlatform::InstallFakes();
         fakes.plugin->requestable[kCamera] = true;
         receiver = GameObject::Create("AbortTarget")->AddComponent<AbortReceiver>();
     }
     ~PluginPermissions() override {
         engine::DevicePlatform::Reset();
-        engine::Localization::Clear();
         AndroidPermissions::instance = nullptr;
     }
 
