@@ -58,7 +58,7 @@ protected:
             engine::GameObject* go = engine::GameObject::Create("List");
             street = go->AddComponent<list::OutDoorCars>();
         });
-        LockTouches::ResetForTests();
+        LockTouches::eventSystem = nullptr;  // looked up again in the loaded scene
         LoadThroughCars("OutDoorHD");
     }
     engine::GameObject* car = nullptr;
