@@ -1,6 +1,14 @@
 #include "src/minigames/lullaby/SheepsPool.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/PointerEventData.h"
+
+void SheepsPool::Start() {
+    if (isMenu && !paths.empty()) _defaultPosition = paths.front();
+    for (auto& sheep : sheepController)
+        if (SheepController* s = sheep.get()) s->isMenu = isMenu;
+}
 
 void SheepsPool::ShowSheeps() {
     float delay = isMenu ? 0.0f : 1.0f;
@@ -20,4 +28,12 @@ void SheepsPool::ResetSheeps() {
         if (isMenu) s->transform()->SetLocalPosition(_defaultPosition);
         else s->transform()->SetPosition(_defaultPosition);
     }
+}
+
+void SheepsPool::OnPointerClick(engine::PointerEventData& data) {
+    // The hit under the press, not the pool that handles the click.
+    engine::GameObject* hit = data.pointerPressRaycast.gameObject.get();
+    if (!hit) hit = data.currentObject();
+    if (!hit) return;
+    if (auto* sheep = hit->GetComponentInParent<SheepController>()) sheep->PressSheep();
 }
