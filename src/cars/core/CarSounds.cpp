@@ -43,7 +43,7 @@ void CarSounds::Start() {
         _audioEngineNormal = AddSource(engineNormal.get(), engineVol, true);
         _audioEngineAcceleration = AddSource(engineAcceleration.get(), 0, true);
         _audioWind = AddSource(wind.get(), 0, true);
-        _audioWind->Play();
+        if (wind) _audioWind->Play();
         _audioFall = AddSource(fallSound.get(), 1, false);
         _audioFall->SetPitch(fallSoundPitch);
         _audioBreaks = AddSource(breaks.get(), breakVol, false);
@@ -84,8 +84,9 @@ engine::Routine CarSounds::EngineRoutine() {
         if (startEngine) s->PlayOneShot(startEngine.get());
     }
     co_yield engine::WaitForSeconds{1};
-    if (AudioSource* s = _audioEngineNormal.get()) s->Play();
-    if (AudioSource* s = _audioEngineAcceleration.get()) s->Play();
+    // A car template without a loop clip stays quiet instead of asking for a clip every time.
+    if (AudioSource* s = _audioEngineNormal.get(); s && s->clip) s->Play();
+    if (AudioSource* s = _audioEngineAcceleration.get(); s && s->clip) s->Play();
     if (AudioSource* s = _audioAccelerate.get()) s->SetVolume(accelrationVol);
     co_yield engine::WaitForSeconds{2};
     _startedEngine = true;
@@ -97,13 +98,13 @@ engine::Routine CarSounds::EngineRoutine() {
         AudioSource* accelerate = _audioAccelerate.get();
         AudioSource* brake = _audioBreaks.get();
         if (wheel->accelerate && accelerate && !accelerate->isPlaying() && !playedAccelerate) {
-            accelerate->Play();
+            if (accelerate->clip) accelerate->Play();
             if (brake) brake->Stop();
             playedAccelerate = true;
             playedBreaks = false;
         }
         if (wheel->breaks && brake && !brake->isPlaying() && !playedBreaks) {
-            if (std::fabs(body->velocity().x) > 15) brake->Play();
+            if (std::fabs(body->velocity().x) > 15 && brake->clip) brake->Play();
             if (accelerate) accelerate->Stop();
             playedAccelerate = false;
             playedBreaks = true;
@@ -125,7 +126,7 @@ engine::Routine CarSounds::EngineRoutine() {
 }
 
 void CarSounds::PlaySoundOnDrop() {
-    if (AudioSource* s = _audioFall.get()) s->Play();
+    if (AudioSource* s = _audioFall.get(); s && s->clip) s->Play();
 }
 
 void CarSounds::PlaySpecSound() {
