@@ -64,6 +64,11 @@ protected:
 
     static std::string Scene() { return engine::SceneManager::GetActiveScene().name(); }
 
+    // Long stretches run in coarse frames: the physics keeps its own step, and the sanitizer build
+    // draws far fewer frames.
+    static constexpr float kCoarseFrame = 0.05f;
+    void Wait(float seconds) { app.StepSeconds(seconds, kCoarseFrame); }
+
     // Frames until `done`, with real time for the HTTP threads; false after 20 s.
     bool StepUntil(const std::function<bool()>& done) {
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -143,7 +148,7 @@ protected:
 
 TEST_F(CarsRoad, CarListGarageRaceFinishAndBack) {
     ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; }));
-    app.StepSeconds(1.5f);
+    Wait(1.5f);
     MenuSwipe* menu = MenuSwipe::instance.get();
     ASSERT_NE(menu, nullptr);
     GamePlatform* tile = menu->gamePlatforms[static_cast<size_t>(MenuSwipe::currentId)].get();
@@ -152,24 +157,24 @@ TEST_F(CarsRoad, CarListGarageRaceFinishAndBack) {
 
     // The cars tile downloads the cars label, then opens the cars start screen.
     Tap({640, 390});
-    app.StepSeconds(0.6f);
+    Wait(0.6f);
     Tap({790, 178});
     ASSERT_TRUE(StepUntil([] { return Scene() == "cars_start"; })) << "still in " << Scene();
-    app.StepSeconds(2.5f);  // scene buttons work after 2 s
+    Wait(2.5f);  // scene buttons work after 2 s
     engine::PixelBuffer start = Frame();
     EXPECT_GT(Brightness(start, 100, 240, 1180, 420), 0.5f) << "the four garage buttons";
 
     // The City garage's car list: the garage front and the cars on the street.
     Tap(ScreenOf(engine::GameObject::Find("Garage_City")->transform()));
     ASSERT_TRUE(StepUntil([] { return Scene() == "OutDoorHD"; })) << "still in " << Scene();
-    app.StepSeconds(4.0f);  // the opening roll
+    Wait(4.0f);  // the opening roll
     engine::PixelBuffer list = Frame();
     EXPECT_GT(Difference(start, list, 0, 0, 1280, 720), 0.05f);
 
     // Tap the car in the middle of the street: it hops, its templates load, the garage opens.
     Tap({640, 170});
     ASSERT_TRUE(StepUntil([] { return Scene() == "Garage_City"; })) << "still in " << Scene();
-    app.StepSeconds(2.5f);
+    Wait(2.5f);
     ASSERT_TRUE(cars::core::CarView::instance) << "the garage built the picked car";
     engine::PixelBuffer garage = Frame();
     EXPECT_GT(Difference(list, garage, 0, 0, 1280, 720), 0.05f);
@@ -179,21 +184,21 @@ TEST_F(CarsRoad, CarListGarageRaceFinishAndBack) {
     ASSERT_NE(ui, nullptr);
     for (int i = 0; i < 3; ++i) {
         Tap(ScreenOf(ui->rightArrow->transform()));
-        app.StepSeconds(1.3f);
+        Wait(1.3f);
     }
     EXPECT_EQ(ui->currentDepartmentIndex, 3);
-    app.StepSeconds(0.5f);
+    Wait(0.5f);
     Tap(ScreenOf(ui->raceButton->transform()));
     ASSERT_TRUE(StepUntil([] { return Scene() == "City_City"; })) << "still in " << Scene();
-    app.StepSeconds(5.0f);  // the engine starts before the car can be driven
+    Wait(5.0f);  // the engine starts before the car can be driven
     engine::PixelBuffer track = Frame();
     EXPECT_GT(Difference(garage, track, 0, 0, 1280, 720), 0.05f);
 
     // Hold the right half of the screen until the finish line.
     app.TouchDown(0, {1200, 360});
     bool finished = false;
-    for (int frame = 0; frame < 60 * 90 && !finished; ++frame) {
-        app.StepFrame();
+    for (int frame = 0; frame < 20 * 90 && !finished; ++frame) {
+        app.StepFrame(kCoarseFrame);
         cars::race::EndOfRace* finish = cars::race::EndOfRace::instance.get();
         finished = finish && finish->_isFinished;
     }
@@ -202,22 +207,22 @@ TEST_F(CarsRoad, CarListGarageRaceFinishAndBack) {
 
     // The finale, the photo and back to the garage with the same car.
     ASSERT_TRUE(StepUntil([] { return Scene() == "Garage_City"; })) << "still in " << Scene();
-    app.StepSeconds(1.0f);
+    Wait(1.0f);
     EXPECT_TRUE(cars::core::CarView::instance);
     EXPECT_GT(Difference(track, Frame(), 0, 0, 1280, 720), 0.05f);
 
     // The back key: the car list, then the start screen, then the menu.
     app.PressKey(engine::KeyCode::Escape);
     ASSERT_TRUE(StepUntil([] { return Scene() == "OutDoorHD"; })) << "still in " << Scene();
-    app.StepSeconds(1.0f);
+    Wait(1.0f);
     EXPECT_FALSE(cars::core::CarView::instance && cars::core::CarView::instance->transform()->parent() == nullptr)
         << "the kept car is gone; only the listed cars remain";
     app.PressKey(engine::KeyCode::Escape);
     ASSERT_TRUE(StepUntil([] { return Scene() == "cars_start"; })) << "still in " << Scene();
-    app.StepSeconds(0.5f);
+    Wait(0.5f);
     app.PressKey(engine::KeyCode::Escape);
     ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; })) << "still in " << Scene();
-    app.StepSeconds(1.0f);
+    Wait(1.0f);
     EXPECT_GT(Brightness(Frame(), 540, 290, 740, 490), 0.2f) << "the menu's tiles";
 }
 
