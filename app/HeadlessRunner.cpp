@@ -26,11 +26,7 @@ public:
         runtime_.Step();
     }
     bool quitRequested() override { return runtime_.quitRequested(); }
-    bool SaveScreenshot(const std::string& path, std::string* error) override {
-        engine::Status saved = render_.SaveScreenshot(path);
-        if (!saved && error) *error = saved.error();
-        return saved.ok();
-    }
+    engine::Status SaveScreenshot(const std::string& path) override { return render_.SaveScreenshot(path); }
 
 private:
     engine::Runtime& runtime_;

@@ -193,8 +193,8 @@ ScriptOutcome RunInputScript(const InputScript& script, ScriptHost& host, float 
             InputInjector::KeyUp(engine::kBackKey);
             break;
         case Kind::Screenshot: {
-            std::string error;
-            if (!host.SaveScreenshot(step.text, &error)) return fail(step, "screenshot " + step.text + " failed: " + error);
+            if (engine::Status saved = host.SaveScreenshot(step.text); !saved)
+                return fail(step, "screenshot " + step.text + " failed: " + saved.error());
             break;
         }
         case Kind::ExpectScene: {
@@ -229,15 +229,12 @@ std::string InputRecorder::Text() const {
     return text;
 }
 
-bool InputRecorder::Save(const std::filesystem::path& path, std::string* error) const {
+engine::Status InputRecorder::Save(const std::filesystem::path& path) const {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << Text();
     file.close();
-    if (!file) {
-        if (error) *error = "cannot write " + path.string();
-        return false;
-    }
-    return true;
+    if (!file) return engine::Status::Error("cannot write " + path.string());
+    return engine::Status::Ok();
 }
 
 } // namespace playroom

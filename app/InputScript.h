@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Status.h"
 
 namespace playroom {
 
@@ -47,8 +48,8 @@ public:
     virtual ~ScriptHost() = default;
     virtual void StepFrame() = 0;
     virtual bool quitRequested() = 0;
-    // Writes the last drawn frame as PNG; false (with the reason) when it cannot.
-    virtual bool SaveScreenshot(const std::string& path, std::string* error) = 0;
+    // Writes the last drawn frame as PNG; a failure with the reason when it cannot.
+    virtual engine::Status SaveScreenshot(const std::string& path) = 0;
 };
 
 struct ScriptOutcome {
@@ -72,7 +73,7 @@ public:
     void KeyBack() { Write("key back", false); }
     // Ends with the frames since the last input.
     std::string Text() const;
-    bool Save(const std::filesystem::path& path, std::string* error) const;
+    engine::Status Save(const std::filesystem::path& path) const;
 
 private:
     static std::string Point(engine::Vector2 p);

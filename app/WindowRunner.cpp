@@ -74,11 +74,10 @@ int RunWindow(const WindowOptions& options) {
         }
         runtime.Shutdown();
         if (!options.recordPath.empty()) {
-            std::string saveError;
-            if (recorder.Save(options.recordPath, &saveError))
+            if (engine::Status saved = recorder.Save(options.recordPath))
                 std::fprintf(stderr, "playroom: input recorded to %s\n", options.recordPath.c_str());
             else
-                std::fprintf(stderr, "playroom: %s\n", saveError.c_str());
+                std::fprintf(stderr, "playroom: %s\n", saved.error().c_str());
         }
     }
     SDL_DestroyWindow(window);

@@ -160,10 +160,10 @@ protected:
         engine.StepFrame();
     }
     bool quitRequested() override { return engine.runtime().quitRequested(); }
-    bool SaveScreenshot(const std::string& path, std::string* error) override {
+    engine::Status SaveScreenshot(const std::string& path) override {
         screenshots.push_back(path);
-        if (path == "unwritable.png") *error = "no room";
-        return path != "unwritable.png";
+        if (path == "unwritable.png") return engine::Status::Error("no room");
+        return engine::Status::Ok();
     }
 
     ScriptOutcome Run(const char* text) {
