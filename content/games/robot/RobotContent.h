@@ -6,7 +6,7 @@
 namespace playroom::content {
 
 // Registers the game's scenes, `game` being its catalogue entry (label, first scene, colours).
-// Until the game builds its own first scene, that scene is the placeholder.
+// Its first scene is the small-games hub, opened on this game.
 void RegisterRobotContent(const games::GameEntry& game);
 
 } // namespace playroom::content

@@ -22,6 +22,12 @@
 #include "engine/render/RenderModule.h"
 #include "src/appstate/UserPreferences.h"
 #include "src/minigames/animals/DragAnimal.h"
+#include "src/minigames/lullaby/LightsOff.h"
+#include "src/minigames/lullaby/LullabyController.h"
+#include "src/minigames/lullaby/SheepController.h"
+#include "src/minigames/lullaby/SleepAnimal.h"
+#include "src/minigames/robot/DragAttachments.h"
+#include "src/minigames/robot/DragPuzzleObjects.h"
 #include "src/minigames/drag/PositionProperty.h"
 #include "src/minigames/hub/ChangeGames.h"
 #include "src/minigames/hub/FinalParticlesController.h"
@@ -109,7 +115,22 @@ protected:
         return {};
     }
 
-    // One move of the game shown: a ready piece dragged to its place. False when none is ready.
+    static engine::GameObject* ActiveNamed(const char* name) {
+        engine::GameObject* go = engine::GameObject::Find(name);
+        return go && go->activeInHierarchy() ? go : nullptr;
+    }
+    static engine::Vector3 WorldOf(const char* name) {
+        engine::GameObject* go = ActiveNamed(name);
+        return go ? go->transform()->position() : engine::Vector3{};
+    }
+    void TapWorld(engine::Vector3 world) { Tap(ScreenOf(world)); }
+    void TapUi(engine::GameObject* button) {
+        engine::Vector3 p = button->transform()->position();
+        Tap({p.x, p.y});
+    }
+
+    // One move of the game shown: a ready piece dragged to its place, or a tap the game waits
+    // for. False when nothing is ready yet.
     bool PlayOneMove() {
         for (DragObjectSize* piece : engine::FindObjectsOfType<DragObjectSize>())
             if (!piece->placed() && Ready(piece)) {
@@ -126,6 +147,46 @@ protected:
                 DragWorld(shown->transform()->position(), PlaceOf(DragController::Name(shown->dragSide)));
                 return true;
             }
+        for (DragPuzzleObjects* piece : engine::FindObjectsOfType<DragPuzzleObjects>())
+            if (!piece->placed() && Ready(piece)) {
+                DragWorld(piece->transform()->position(), piece->targetWorldPosition());
+                return true;
+            }
+        if (!decorated)
+            for (DragAttachments* attachment : engine::FindObjectsOfType<DragAttachments>())
+                if (!attachment->isPasted() && Ready(attachment)) {
+                    TapWorld(attachment->transform()->position());
+                    decorated = true;
+                    return true;
+                }
+        if (engine::GameObject* apply = ActiveNamed("Apply"); apply && decorated && !applied) {
+            app.StepSeconds(0.4f);  // the button slides in
+            TapUi(apply);
+            applied = true;
+            return true;
+        }
+        if (engine::GameObject* next = ActiveNamed("Next"); next && applied) {
+            app.StepSeconds(0.4f);
+            TapUi(next);
+            return true;
+        }
+        for (Lullaby::LullabyController* room : engine::FindObjectsOfType<Lullaby::LullabyController>()) {
+            if (!room->isLightOff) {
+                TapWorld(WorldOf("Lamp"));
+                return true;
+            }
+            if (!room->isCovered) {
+                TapWorld(room->sleepAnimal->transform()->position());
+                return true;
+            }
+            for (SheepController* sheep : engine::FindObjectsOfType<SheepController>())
+                if (!sheep->pressed() && sheep->alpha() > 0.9f && sheep->transform()->position().x > -7.0f &&
+                    sheep->transform()->position().x < 7.0f) {
+                    TapWorld(sheep->transform()->position());
+                    sheepTapped = sheep->pressed();
+                    return sheepTapped;
+                }
+        }
         return false;
     }
 
@@ -156,19 +217,29 @@ protected:
         const int first = hub->currentScene;
         ASSERT_EQ(hub->CurrentGame()->gameObject()->name, label);
 
-        // Play by drags until the finale starts.
+        // Play by input until the finale starts (the lullaby's end: a sheep tapped).
+        decorated = applied = sheepTapped = false;
+        const bool lullaby = label == "lullaby";
         bool won = false;
         for (int step = 0; step < 400 && !won; ++step) {
             if (!PlayOneMove()) app.StepSeconds(0.2f);
-            won = FinalParticlesController::IsPlay;
+            won = lullaby ? sheepTapped : FinalParticlesController::IsPlay;
         }
         ASSERT_TRUE(won) << label << " never reached its finale";
         EXPECT_TRUE(UserPreferences::Instance()->GetTutorialPass(label + "_start"));
-
-        // The finale ends by itself and the hub plays the next game.
-        app.StepSeconds(3.5f);
-        EXPECT_FALSE(FinalParticlesController::IsPlay);
-        EXPECT_EQ(hub->currentScene, (first + 1) % static_cast<int>(hub->scenes.size()));
+        const int next = (first + 1) % static_cast<int>(hub->scenes.size());
+        if (lullaby) {
+            // The lullaby has no finale: its child moves on by the row of game buttons.
+            engine::GameObject* button = ActiveNamed(("Game_" + hub->scenes[static_cast<size_t>(next)]->gameObject()->name).c_str());
+            ASSERT_NE(button, nullptr);
+            TapUi(button);
+            app.StepFrames(2);
+        } else {
+            // The finale ends by itself and the hub plays the next game.
+            app.StepSeconds(3.5f);
+            EXPECT_FALSE(FinalParticlesController::IsPlay);
+        }
+        EXPECT_EQ(hub->currentScene, next);
 
         app.PressKey(engine::KeyCode::Escape);
         ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; }));
@@ -183,11 +254,14 @@ protected:
         return options;
     }()};
     playroom_server::PlayroomServer server;
+    bool decorated = false;
+    bool applied = false;
+    bool sheepTapped = false;
 };
 
 TEST_F(SmallGamesRoad, EachSmallGameFromItsTileToTheFinaleAndBack) {
     ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; }));
-    for (const char* label : {"sizes", "transport", "animals"}) {
+    for (const char* label : {"robot", "sizes", "lullaby", "animals", "transport"}) {
         PlayLeg(label);
         if (HasFatalFailure()) return;
     }
