@@ -20,7 +20,7 @@ bool AudioPlayer::Set(engine::AudioClip* theClip) {
     return true;
 }
 
-bool AudioPlayer::Start(State theState, float theFadeDuration, float theDelay, bool theLoop, float theVolume,
+bool AudioPlayer::StartPlayback(State theState, float theFadeDuration, float theDelay, bool theLoop, float theVolume,
                         engine::Transform* theSource, bool theFollowSource) {
     engine::AudioSource* source = mAudio.get();
     if (!source || mIsActive) return false;
@@ -50,17 +50,17 @@ bool AudioPlayer::Start(State theState, float theFadeDuration, float theDelay, b
 }
 
 bool AudioPlayer::Play(bool theLoop, float theVolume, engine::Transform* theSource, bool theFollowSource) {
-    return Start(State::Normal, 0, -1, theLoop, theVolume, theSource, theFollowSource);
+    return StartPlayback(State::Normal, 0, -1, theLoop, theVolume, theSource, theFollowSource);
 }
 
 bool AudioPlayer::PlayDelayed(float theDelay, bool theLoop, float theVolume, engine::Transform* theSource,
                               bool theFollowSource) {
-    return Start(State::Normal, 0, std::max(0.0f, theDelay), theLoop, theVolume, theSource, theFollowSource);
+    return StartPlayback(State::Normal, 0, std::max(0.0f, theDelay), theLoop, theVolume, theSource, theFollowSource);
 }
 
 bool AudioPlayer::FadeIn(float theFadeDuration, bool theLoop, float theVolume, engine::Transform* theSource,
                          bool theFollowSource) {
-    return Start(State::FadeIn, theFadeDuration, -1, theLoop, theVolume, theSource, theFollowSource);
+    return StartPlayback(State::FadeIn, theFadeDuration, -1, theLoop, theVolume, theSource, theFollowSource);
 }
 
 std::string AudioPlayer::Describe() const {

@@ -64,7 +64,7 @@ protected:
     void OnDispose() override;
 
 private:
-    bool Start(State theState, float theFadeDuration, float theDelay, bool theLoop, float theVolume,
+    bool StartPlayback(State theState, float theFadeDuration, float theDelay, bool theLoop, float theVolume,
                engine::Transform* theSource, bool theFollowSource);
     std::string Describe() const;
 

@@ -190,8 +190,8 @@ TEST_F(AppRoad, StartSwipeDownloadPlayAndComeBack) {
     ParentGateNumbers* gate = ui->parentGateNumber.get();
     ASSERT_TRUE(gate->gameObject()->activeSelf());
     engine::Text* right = nullptr;
-    for (auto& label : gate->_answerTexts)
-        if (label->text() == std::to_string(gate->_number1 + gate->_number2)) right = label.get();
+    for (auto& answer : gate->_answerTexts)
+        if (answer->text() == std::to_string(gate->_number1 + gate->_number2)) right = answer.get();
     ASSERT_NE(right, nullptr);
     Tap(ScreenOf(right->transform()));
     app.StepSeconds(0.8f);

@@ -91,7 +91,9 @@ TEST(BOREncode, ArrayCountForms) {
         Bytes bytes = BOR::Encode(ByteArray(count));
         ASSERT_EQ(bytes.size(), 2 + head.size() + count) << count;
         EXPECT_EQ(Bytes(bytes.begin() + 2, bytes.begin() + 2 + static_cast<long>(head.size())), head) << count;
-        if (count < 20000) EXPECT_EQ(BOR::Decode(bytes), ByteArray(count)) << count;
+        if (count < 20000) {
+            EXPECT_EQ(BOR::Decode(bytes), ByteArray(count)) << count;
+        }
     }
 }
 

@@ -83,6 +83,8 @@ const StorageEx::AttributeNames& PieceNames() {
 class Piece : public StorageEx::Entity, public Common::IOwnerId<int> {
 public:
     Piece() : Entity(&PieceNames()) {}
+    using Entity::GetAttribute;
+    using Entity::SetAttribute;
     int id = 0;
     PieceKind kind = PieceKind::Circle;
     float x = 0, y = 0;
