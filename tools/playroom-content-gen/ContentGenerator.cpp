@@ -19,6 +19,7 @@
 #include "engine/render/ImageCodec.h"
 #include "tools/playroom-content-gen/Artwork.h"
 #include "tools/playroom-content-gen/CarsArt.h"
+#include "tools/playroom-content-gen/ColoringArt.h"
 #include "tools/playroom-content-gen/GameLabels.h"
 #include "tools/playroom-content-gen/MinigamesArt.h"
 #include "tools/playroom-content-gen/Sounds.h"
@@ -76,6 +77,8 @@ void AddSound(std::vector<std::function<void()>>& jobs, fs::path path, std::func
     jobs.push_back([path = std::move(path), synth = std::move(synth)] { WriteBytes(path, EncodeWav(synth())); });
 }
 
+void AddColoringJobs(std::vector<std::function<void()>>& jobs, const fs::path& dir);
+
 void AddBuiltinJobs(std::vector<std::function<void()>>& jobs, const fs::path& dir) {
     // Made here, before the jobs run, so that no two threads race to create one folder.
     for (const char* folder : {"menu", "tiles", "previews", "ui", "sounds"}) fs::create_directories(dir / folder);
@@ -105,6 +108,25 @@ void AddBuiltinJobs(std::vector<std::function<void()>>& jobs, const fs::path& di
     fs::create_directories(dir / "minigames");
     for (std::string_view name : MinigamesPictures())
         AddImage(jobs, dir / ("minigames/" + std::string(name) + ".png"), [name] { return MinigamesPicture(name); });
+    AddColoringJobs(jobs, dir / "coloring");
+}
+
+// The coloring book ships with the app: its pages, icons, patterns, stickers and sounds.
+void AddColoringJobs(std::vector<std::function<void()>>& jobs, const fs::path& dir) {
+    for (const char* folder : {"pages", "icons", "patterns", "stickers", "sounds", "music"}) fs::create_directories(dir / folder);
+    for (const ColoringPageArt& page : kColoringPages) {
+        const std::string name(page.name);
+        AddImage(jobs, dir / ("pages/" + name + ".png"), [name] { return ColoringPage(name, 1024, 768, false); });
+        AddImage(jobs, dir / ("icons/" + name + ".png"), [name] { return ColoringPage(name, 440, 330, false); });
+    }
+    for (int i = 0; i < kColoringPatterns; ++i)
+        AddImage(jobs, dir / ("patterns/pattern" + std::to_string(i) + ".png"), [i] { return ColoringPattern(i); });
+    for (int i = 0; i < kColoringStickers; ++i)
+        AddImage(jobs, dir / ("stickers/sticker" + std::to_string(i) + ".png"), [i] { return ColoringSticker(i); });
+    for (std::string_view tool : kColoringSounds)
+        AddSound(jobs, dir / ("sounds/" + std::string(tool) + ".wav"), [tool] { return ColoringSound(tool); });
+    for (int i = 0; i < kColoringMusicTracks; ++i)
+        AddSound(jobs, dir / ("music/track" + std::to_string(i) + ".wav"), [i] { return ColoringMusic(i); });
 }
 
 struct BuiltBundle {
