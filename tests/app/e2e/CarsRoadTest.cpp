@@ -205,7 +205,8 @@ TEST_F(CarsRoad, CarListGarageRaceFinishAndBack) {
     app.TouchUp(0, {1200, 360});
     ASSERT_TRUE(finished) << "car at x " << cars::core::CarWheel::instance->transform()->position().x;
 
-    // The finale, the photo and back to the garage with the same car.
+    // The finale, the photo and back to the garage with the same car (about 13 s of game time).
+    for (int i = 0; i < 40 && Scene() != "Garage_City"; ++i) Wait(0.5f);
     ASSERT_TRUE(StepUntil([] { return Scene() == "Garage_City"; })) << "still in " << Scene();
     Wait(1.0f);
     EXPECT_TRUE(cars::core::CarView::instance);
