@@ -46,14 +46,17 @@ protected:
 
     static std::string Scene() { return engine::SceneManager::GetActiveScene().name(); }
 
-    // Simulated frames until `done`; false after 60 simulated seconds.
+    // Simulated frames of 50 ms (waiting needs no finer steps) until `done`; false after 60
+    // simulated seconds.
     bool StepUntil(const std::function<bool()>& done) {
-        for (int frame = 0; frame < 3600; ++frame) {
+        for (int frame = 0; frame < 1200; ++frame) {
             if (done()) return true;
-            app.StepFrame();
+            app.StepFrame(kWaitFrame);
         }
         return done();
     }
+    void Wait(float seconds) { app.StepSeconds(seconds, kWaitFrame); }
+    static constexpr float kWaitFrame = 0.05f;
 
     void Tap(engine::Vector2 p) {
         app.TouchDown(0, p);
@@ -94,15 +97,19 @@ protected:
     // Swipes the carousel until the coloring tile is in the middle, then taps it.
     void OpenTheBookFromTheMenu() {
         ASSERT_TRUE(StepUntil([] { return Scene() == "Menu" && MenuSwipe::instance.get(); }));
-        app.StepSeconds(1.5f);
+        Wait(1.5f);
         MenuSwipe* menu = MenuSwipe::instance.get();
         int coloring = -1;
         for (std::size_t i = 0; i < menu->gamePlatforms.size(); ++i)
             if (menu->gamePlatforms[i] && menu->gamePlatforms[i]->GameName() == "coloring") coloring = static_cast<int>(i);
         ASSERT_GE(coloring, 0);
+        const int count = static_cast<int>(menu->gamePlatforms.size());
         for (int swipes = 0; MenuSwipe::currentId != coloring && swipes < 10; ++swipes) {
-            Drag({900, 390}, {610, 390}, 40);
-            app.StepSeconds(1.5f);
+            // A slow swipe by about one tile, towards the nearer side.
+            const bool next = ((coloring - MenuSwipe::currentId) % count + count) % count <= count / 2;
+            if (next) Drag({900, 390}, {610, 390}, 40);
+            else Drag({380, 390}, {670, 390}, 40);
+            Wait(1.5f);
         }
         ASSERT_EQ(MenuSwipe::currentId, coloring);
         Tap({640, 390});
@@ -121,7 +128,7 @@ protected:
         const engine::Vector2 at = engine::RectTransformUtility::WorldToScreenPoint(engine::Camera::main(), button->transform()->position());
         Tap(at);
         ASSERT_TRUE(StepUntil([] { return Scene() == "coloring_paint"; })) << Scene();
-        app.StepSeconds(1.0f);
+        Wait(1.0f);
     }
 
     engine::test::HeadlessRuntime app{[] {
@@ -165,12 +172,12 @@ TEST_F(ColoringRoad, PaintUndoRedoSaveLeaveAndFindThePaintingAgain) {
     ASSERT_TRUE(engine::DecodeImage(engine::File::ReadAllBytes(pictures[0]), picture));
     EXPECT_EQ(picture.width, 1024);
     EXPECT_EQ(picture.height, 768);
-    app.StepSeconds(3.0f);
+    Wait(3.0f);
 
     // Back to the pages, then home to the menu.
     Tap({60, 660});
     ASSERT_TRUE(StepUntil([] { return Scene() == "coloring_start"; })) << Scene();
-    app.StepSeconds(1.5f);
+    Wait(1.5f);
     Tap({80, 640});
     ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; })) << Scene();
 
