@@ -43,8 +43,10 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kData = PLAYROOM_CONTENT_DATA;
+// Waits run in coarse frames: fewer frames to draw, the same simulated time.
+constexpr float kCoarse = 0.05f;
 
-class SmallGamesRoad : public ::testing::Test {
+class SmallGamesRoad : public ::testing::TestWithParam<const char*> {
 protected:
     SmallGamesRoad() {
         engine::InstallRenderModule(app.runtime(), std::make_unique<engine::HeadlessBackend>(1280, 720));
@@ -193,7 +195,7 @@ protected:
     // One leg: from the menu to the game's finale, the next game, and back to the menu.
     void PlayLeg(const std::string& label) {
         SCOPED_TRACE(label);
-        app.StepSeconds(1.5f);
+        app.StepSeconds(1.5f, kCoarse);
         MenuSwipe* menu = MenuSwipe::instance.get();
         ASSERT_NE(menu, nullptr);
         int tile = -1;
@@ -203,7 +205,7 @@ protected:
         // Swipe left tile by tile until the game's tile stands in the middle.
         for (int swipes = 0; swipes < 10 && MenuSwipe::currentId != tile; ++swipes) {
             Drag({900, 390}, {610, 390}, 40);
-            app.StepSeconds(1.5f);
+            app.StepSeconds(1.5f, kCoarse);
         }
         ASSERT_EQ(MenuSwipe::currentId, tile);
 
@@ -222,7 +224,7 @@ protected:
         const bool lullaby = label == "lullaby";
         bool won = false;
         for (int step = 0; step < 400 && !won; ++step) {
-            if (!PlayOneMove()) app.StepSeconds(0.2f);
+            if (!PlayOneMove()) app.StepSeconds(0.2f, kCoarse);
             won = lullaby ? sheepTapped : FinalParticlesController::IsPlay;
         }
         ASSERT_TRUE(won) << label << " never reached its finale";
@@ -236,7 +238,7 @@ protected:
             app.StepFrames(2);
         } else {
             // The finale ends by itself and the hub plays the next game.
-            app.StepSeconds(3.5f);
+            app.StepSeconds(3.5f, kCoarse);
             EXPECT_FALSE(FinalParticlesController::IsPlay);
         }
         EXPECT_EQ(hub->currentScene, next);
@@ -259,12 +261,12 @@ protected:
     bool sheepTapped = false;
 };
 
-TEST_F(SmallGamesRoad, EachSmallGameFromItsTileToTheFinaleAndBack) {
+TEST_P(SmallGamesRoad, FromItsTileToTheFinaleTheNextGameAndBack) {
     ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; }));
-    for (const char* label : {"robot", "sizes", "lullaby", "animals", "transport"}) {
-        PlayLeg(label);
-        if (HasFatalFailure()) return;
-    }
+    PlayLeg(GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(Tiles, SmallGamesRoad, ::testing::Values("robot", "sizes", "lullaby", "animals", "transport"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace
