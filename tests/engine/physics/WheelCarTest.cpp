@@ -74,6 +74,28 @@ TEST_F(WheelCarTest, NegativeMotorSpeedDrivesRightAndPositiveLeft) {
     }
 }
 
+TEST_F(WheelCarTest, MotorTorqueIsWhatTheMotorSpendsUpToItsLimit) {
+    struct Case { float maxTorque; bool atLimit; };
+    for (const Case c : {Case{2, true}, Case{1000, false}}) {
+        Car car = MakeCar({0, 1.2f});
+        SimulateSteps(100);
+        WheelJoint2D* rear = car.joints[1];
+        EXPECT_EQ(rear->GetMotorTorque(0.01f), 0.0f);   // no motor yet
+        rear->SetMotor({-2000, c.maxTorque});
+        rear->SetUseMotor(true);
+        SimulateSteps(5);   // a weak motor works at its limit; a strong one has the wheel at speed
+        const float torque = std::fabs(rear->GetMotorTorque(0.01f));
+        if (c.atLimit) {
+            EXPECT_NEAR(torque, c.maxTorque, 0.01f * c.maxTorque);
+        } else {
+            EXPECT_GT(torque, 0.0f);
+            EXPECT_LT(torque, 0.5f * c.maxTorque);
+        }
+        EXPECT_EQ(rear->GetMotorTorque(0), 0.0f);   // no step length, no torque
+        for (Rigidbody2D* rb : {car.body, car.wheels[0], car.wheels[1]}) DestroyImmediate(rb->gameObject());
+    }
+}
+
 TEST_F(WheelCarTest, StifferSuspensionSitsHigher) {
     Car soft = MakeCar({0, 1.2f});
     Car stiff = MakeCar({10, 1.2f});
