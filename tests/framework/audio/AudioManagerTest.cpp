@@ -158,7 +158,7 @@ TEST_F(AudioManagerTest, DelayedSoundsNeverLoopAndForeignPlayersAreRefused) {
 
 TEST_F(AudioManagerTest, DestroyedPlayersLeaveBothLists) {
     AudioPlayer* a = channel->SimplePlay(beep);
-    AudioPlayer* b = channel->SimplePlay(Clip("b", 0.1f));
+    engine::Ref<AudioPlayer> b(channel->SimplePlay(Clip("b", 0.1f)));
     StepSeconds(0.2f); // b ends and is pooled
     EXPECT_EQ(channel->SpareCount(), 1);
     engine::Object::Destroy(a->gameObject());
@@ -167,7 +167,7 @@ TEST_F(AudioManagerTest, DestroyedPlayersLeaveBothLists) {
     channel->DestroyUnused();
     StepFrame();
     EXPECT_EQ(channel->SpareCount(), 0);
-    EXPECT_FALSE(engine::IsAlive(b));
+    EXPECT_FALSE(b); // the handle reads empty once the object is gone
 }
 
 TEST_F(AudioManagerTest, TemplatePlayerIsCopied) {
