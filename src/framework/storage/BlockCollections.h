@@ -222,7 +222,7 @@ public:
         const TItemId id = theItem->Id();
         if (!Base::Add(std::move(theItem))) return false;
         mSortedUnique = mSortedUnique && ascending;
-        if (mLoadingIds) mLoadingIds->insert(id);
+        if (mLoadingIds && mLoadingIdsBuilt) mLoadingIds->insert(id);
         return true;
     }
     void Load(TextReader& theReader) override {
@@ -230,6 +230,7 @@ public:
         // items being added (a file in any order then loads without a quadratic search).
         std::set<TItemId> ids;
         mLoadingIds = &ids;
+        mLoadingIdsBuilt = false;
         try {
             Base::Load(theReader);
         } catch (...) {
@@ -266,10 +267,21 @@ public:
 
 protected:
     bool HasItemWithId(const TItemId& id) const {
-        if (mLoadingIds) return mLoadingIds->count(id) != 0;
         if (mSortedUnique) {
-            // Items appended in ascending order (a sorted file, or after Sort): a binary search.
+            // Strictly ascending items (a sorted file, or after Sort): past the last one it is
+            // new, otherwise a binary search answers.
+            if (this->mItems.empty()) return false;
+            mEtalon->SetId(id);
+            if (*this->mItems.back() < *mEtalon) return false;
             return FindId(id) >= 0;
+        }
+        if (mLoadingIds) {
+            // Out of order while a file loads: a set of the ids, made once.
+            if (!mLoadingIdsBuilt) {
+                for (const ItemPtr& item : this->mItems) mLoadingIds->insert(item->Id());
+                mLoadingIdsBuilt = true;
+            }
+            return mLoadingIds->count(id) != 0;
         }
         for (const ItemPtr& item : this->mItems)
             if (item->Id() == id) return true;
@@ -307,6 +319,7 @@ private:
     // from outside go unnoticed, as they do for the lookups).
     bool mSortedUnique = true;
     std::set<TItemId>* mLoadingIds = nullptr;
+    mutable bool mLoadingIdsBuilt = false;
 };
 
 // "{0}", "{0:00}" (zero padded to the count of zeros) and "{0:Dn}" placeholders.
