@@ -312,4 +312,44 @@ TEST(EntityXmlTest, AttributeNameTables) {
     EXPECT_FALSE(s.SetAttribute("iD", nullptr));
 }
 
+class Tagged : public Shape, public IUserAttributes {
+public:
+    std::vector<std::pair<std::string, std::string>> free;
+    std::string GetTypeName() const override { return "Tagged"; }
+    bool TryGetUserAttribute(std::string_view n, std::string& v) const override {
+        for (const auto& [k, val] : free)
+            if (k == n) return v = val, true;
+        return false;
+    }
+    void SetUserAttribute(std::string_view n, std::string_view v) override { free.emplace_back(n, v); }
+    bool RemoveUserAttribute(std::string_view) override { return false; }
+    void RemoveAllUserAttributes() override { free.clear(); }
+    std::vector<std::string> GetUserAttributeEnumerator() const override {
+        std::vector<std::string> names;
+        for (const auto& [k, v] : free) names.push_back(k);
+        return names;
+    }
+    int GetUserAttributeCount() const override { return static_cast<int>(free.size()); }
+};
+
+TEST(EntityXmlTest, FreeAttributesFollowTheTableOnes) {
+    Tagged t;
+    t.id = 3;
+    t.SetUserAttribute("color", "red & blue");
+    const std::string text = Write(t);
+    EXPECT_NE(text.find("<Tagged Id=\"3\" Kind=\"Circle\" Position=\"0;0\" color=\"red &amp; blue\" />"), std::string::npos)
+        << text;
+    Tagged back;
+    ASSERT_TRUE(ReadInto("<tagged id=\"4\" extra=\"x\" />", back));
+    EXPECT_EQ(back.id, 4);
+    ASSERT_EQ(back.free.size(), 1u);
+    EXPECT_EQ(back.free[0].first, "extra");
+    EXPECT_EQ(back.free[0].second, "x");
+    // A free attribute name that XML cannot carry fails the write instead of corrupting the file.
+    engine::test::LogRecorder log;
+    Tagged bad;
+    bad.SetUserAttribute("two words", "v");
+    Write(bad, false);
+}
+
 } // namespace
