@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "engine/content/RemoteCatalog.h"
 #include "engine/content/Sha256.h"
 #include "engine/render/ImageCodec.h"
+#include "tools/playroom-content-gen/CarsArt.h"
 #include "tools/playroom-content-gen/ContentGenerator.h"
 
 namespace {
@@ -187,11 +189,22 @@ TEST_F(ContentGeneratorTest, CatalogDescribesEachDownloadableBundle) {
         EXPECT_EQ(static_cast<std::int64_t>(bytes.size()), info.size);
         EXPECT_EQ(engine::Sha256HexOfFile(path), info.sha256);
 
-        const std::vector<std::string> keys{label + "_preview", label + "/background", label + "/jingle"};
+        std::vector<std::string> keys{label + "_preview", label + "/background", label + "/jingle"};
+        std::vector<std::string> names{label + "/background", label + "/jingle", label + "_preview"};
+        // The cars bundle also carries the game's own pictures, after the three every game has.
+        std::vector<std::string> pictures;
+        if (label == "cars")
+            for (const std::string& picture : content_gen::CarsPictures()) pictures.push_back("cars/" + picture);
+        keys.insert(keys.end(), pictures.begin(), pictures.end());
+        names.insert(names.end(), pictures.begin(), pictures.end());
+        std::sort(names.begin(), names.end());
         EXPECT_EQ(info.keys, keys);
         const engine::BundleArchive archive = engine::BundleArchive::Decode(bytes);
-        EXPECT_EQ(archive.names(), (std::vector<std::string>{label + "/background", label + "/jingle",
-                                                             label + "_preview"}));
+        EXPECT_EQ(archive.names(), names);
+        for (const std::string& picture : pictures) {
+            const auto image = DecodePng(*archive.Find(picture), picture);
+            EXPECT_GT(image.width, 0) << picture;
+        }
         const auto preview = DecodePng(*archive.Find(keys[0]), keys[0]);
         EXPECT_EQ(preview.width, 440);
         EXPECT_EQ(preview.height, 330);
