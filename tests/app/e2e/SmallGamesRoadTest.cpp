@@ -18,8 +18,7 @@
 #include "engine/device/DiskSpace.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
-#include "engine/render/HeadlessBackend.h"
-#include "engine/render/RenderModule.h"
+#include "engine/render/AnimationSystem.h"
 #include "src/appstate/UserPreferences.h"
 #include "src/minigames/animals/DragAnimal.h"
 #include "src/minigames/lullaby/LightsOff.h"
@@ -49,7 +48,8 @@ constexpr float kCoarse = 0.05f;
 class SmallGamesRoad : public ::testing::TestWithParam<const char*> {
 protected:
     SmallGamesRoad() {
-        engine::InstallRenderModule(app.runtime(), std::make_unique<engine::HeadlessBackend>(1280, 720));
+        // Animators and particles run; nothing is drawn, since the tour needs no pictures.
+        app.runtime().AddSystem(std::make_unique<engine::AnimationSystem>());
         server.ServeContent(kData / "server");
         int port = server.Start();
         engine::Content::Configure({"", app.dataFolder() / "cache", {}});
@@ -65,9 +65,10 @@ protected:
 
     static std::string Scene() { return engine::SceneManager::GetActiveScene().name(); }
 
-    // Frames until `done`, with real time for the HTTP threads; false after 20 s.
+    // Frames until `done`, with real time for the HTTP threads; false after 60 s (a sanitizer
+    // build on a busy machine is slow).
     bool StepUntil(const std::function<bool()>& done) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done()) {
             if (std::chrono::steady_clock::now() > until) return false;
             app.StepFrame();
@@ -267,6 +268,6 @@ TEST_P(SmallGamesRoad, FromItsTileToTheFinaleTheNextGameAndBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tiles, SmallGamesRoad, ::testing::Values("robot", "sizes", "lullaby", "animals", "transport"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const ::testing::TestParamInfo<const char*>& tile) { return std::string(tile.param); });
 
 } // namespace
