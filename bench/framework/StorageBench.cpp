@@ -112,6 +112,8 @@ const StorageEx::AttributeNames& PieceNames() {
 class Piece : public StorageEx::Entity {
 public:
     Piece() : Entity(&PieceNames()) {}
+    using Entity::GetAttribute;
+    using Entity::SetAttribute;
     int id = 0;
     PieceKind kind = PieceKind::Circle;
     float x = 0, y = 0, scale = 1;
