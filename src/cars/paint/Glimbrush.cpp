@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Debug.h"
+#include "engine/render/PixelBuffer.h"
 
 namespace cars::paint {
 
@@ -81,24 +83,42 @@ PixelsData Glimbrush::ReadBrushTex(const engine::Texture2D& texture) {
     return block;
 }
 
-void Glimbrush::Clear(engine::Color32 colour) {
-    for (std::size_t i = 0; i + 3 < m_PaintPixels.size(); i += 4) {
-        if (m_PaintPixels[i + 3] == 0) continue;
-        m_PaintPixels[i] = colour.r;
-        m_PaintPixels[i + 1] = colour.g;
-        m_PaintPixels[i + 2] = colour.b;
+namespace {
+
+std::uint32_t Word(const std::uint8_t* bytes) {
+    std::uint32_t word;
+    std::memcpy(&word, bytes, 4);
+    return word;
+}
+
+// Paintable pixels (alpha not 0) take red, green and blue from `colours` (one word per pixel, or
+// the same word for all when `stride` is 0) and keep their alpha; the others stay as they are.
+// Whole 32-bit pixels without branches, so the loop vectorises.
+template <std::size_t stride>
+void ReplaceColours(std::uint8_t* __restrict paint, const std::uint8_t* __restrict colours, std::size_t count) {
+    const std::uint8_t alphaBytes[4] = {0, 0, 0, 0xFF};
+    const std::uint32_t alpha = Word(alphaBytes);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t old = Word(paint + 4 * i);
+        const std::uint32_t colour = Word(colours + stride * i);
+        const std::uint32_t keep = alpha | (0u - static_cast<std::uint32_t>((old & alpha) == 0));
+        const std::uint32_t next = (old & keep) | (colour & ~keep);
+        std::memcpy(paint + 4 * i, &next, 4);
     }
+}
+
+} // namespace
+
+void Glimbrush::Clear(engine::Color32 colour) {
+    const std::uint8_t rgb[4] = {colour.r, colour.g, colour.b, 0};
+    ReplaceColours<0>(m_PaintPixels.data(), rgb, m_PaintPixels.size() / 4);
     m_NeedUpdate = true;
     Upload();
 }
 
 void Glimbrush::Clear() {
-    for (std::size_t i = 0; i + 3 < m_PaintPixels.size(); i += 4) {
-        if (m_PaintPixels[i + 3] == 0) continue;
-        m_PaintPixels[i] = m_ClearPixels[i];
-        m_PaintPixels[i + 1] = m_ClearPixels[i + 1];
-        m_PaintPixels[i + 2] = m_ClearPixels[i + 2];
-    }
+    if (m_ClearPixels.size() == m_PaintPixels.size())
+        ReplaceColours<4>(m_PaintPixels.data(), m_ClearPixels.data(), m_PaintPixels.size() / 4);
     m_NeedUpdate = true;
     Upload();
 }
@@ -597,7 +617,12 @@ void Glimbrush::PointerFrame(bool held, bool pressed, bool released, const Paint
 void Glimbrush::Upload() {
     if (!m_NeedUpdate || _PaintTexture == nullptr) return;
     m_NeedUpdate = false;
-    _PaintTexture->LoadRawTextureData(m_PaintPixels);
+    auto& target = _PaintTexture->mutablePixels().pixels;
+    static_assert(sizeof(engine::Color32) == 4, "Color32 is four bytes: red, green, blue, alpha");
+    if (_PaintTexture->format() == engine::TextureFormat::RGBA32 && target.size() * 4 == m_PaintPixels.size())
+        std::memcpy(target.data(), m_PaintPixels.data(), m_PaintPixels.size()); // same layout: one copy
+    else
+        _PaintTexture->LoadRawTextureData(m_PaintPixels);
     _PaintTexture->Apply(false);
     ++uploads_;
 }
