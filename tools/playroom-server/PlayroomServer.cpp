@@ -1,6 +1,7 @@
 #include "tools/playroom-server/PlayroomServer.h"
 
 #include "tools/playroom-server/ContentRoutes.h"
+#include "tools/playroom-server/LevelRoutes.h"
 
 #include <httplib.h>
 
@@ -69,6 +70,11 @@ void PlayroomServer::Mount() {
         auto& count = counts_["content"];
         if (!count) count = std::make_unique<std::atomic<int>>(0);
         MountContentRoutes(*http_, contentFolder_, faults_, *count);
+    }
+    if (!levelsFolder_.empty()) {
+        auto& count = counts_["levels"];
+        if (!count) count = std::make_unique<std::atomic<int>>(0);
+        MountLevelRoutes(*http_, levelsFolder_, faults_, *count);
     }
     http_->Post("/control/fault", [this](const httplib::Request& req, httplib::Response& res) {
         auto body = nlohmann::json::parse(req.body, nullptr, false);

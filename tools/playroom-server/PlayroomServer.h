@@ -42,6 +42,8 @@ public:
 
     // Before Start: serve content bundles from `folder` (see ContentRoutes.h).
     void ServeContent(std::filesystem::path folder) { contentFolder_ = std::move(folder); }
+    // Before Start: serve the shapes game's level files from `folder` (see LevelRoutes.h).
+    void ServeLevels(std::filesystem::path folder) { levelsFolder_ = std::move(folder); }
 
     // Binds 127.0.0.1 (port 0: any free port) and serves on a thread. Returns the port, or -1.
     int Start(int port = 0);
@@ -67,6 +69,7 @@ private:
     std::thread thread_;
     int port_ = -1;
     std::filesystem::path contentFolder_;
+    std::filesystem::path levelsFolder_;
 };
 
 } // namespace playroom_server

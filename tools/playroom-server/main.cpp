@@ -1,5 +1,5 @@
 // playroom-server: the maker's endpoints on 127.0.0.1 for development and tests.
-//   playroom-server [--port N] [--data DIR] [--groups FILE] [--content DIR] [--fault MODE[:COUNT]]
+//   playroom-server [--port N] [--data DIR] [--groups FILE] [--content DIR] [--levels DIR] [--fault MODE[:COUNT]]
 // Events are appended to DIR/events.jsonl; groups come from FILE (see DeviceGroupsEndpoint.h).
 
 #include <csignal>
@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     std::filesystem::path data = ".";
     std::filesystem::path groups = "groups.json";
     std::filesystem::path content;
+    std::filesystem::path levels;
     playroom_server::FaultPlan fault;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
             data = argv[++i];
         } else if (arg == "--content" && hasValue) {
             content = argv[++i];
+        } else if (arg == "--levels" && hasValue) {
+            levels = argv[++i];
         } else if (arg == "--groups" && hasValue) {
             groups = argv[++i];
         } else if (arg == "--fault" && hasValue) {
@@ -47,7 +50,7 @@ int main(int argc, char** argv) {
             fault.fault = *mode;
             if (colon != std::string::npos) fault.count = std::atoi(spec.c_str() + colon + 1);
         } else {
-            std::cerr << "usage: playroom-server [--port N] [--data DIR] [--groups FILE] [--content DIR] [--fault MODE[:COUNT]]\n"
+            std::cerr << "usage: playroom-server [--port N] [--data DIR] [--groups FILE] [--content DIR] [--levels DIR] [--fault MODE[:COUNT]]\n"
                          "fault modes: none 500 503 close late malformed rpc_error\n";
             return 2;
         }
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
     server.Add(std::make_unique<playroom_server::EventsEndpoint>(data / "events.jsonl"));
     server.Add(std::make_unique<playroom_server::DeviceGroupsEndpoint>(groups));
     if (!content.empty()) server.ServeContent(content);
+    if (!levels.empty()) server.ServeLevels(levels);
     server.faults().Set(fault);
     gServer = &server;
     std::signal(SIGINT, OnSignal);

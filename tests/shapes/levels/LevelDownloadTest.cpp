@@ -23,6 +23,7 @@
 #include "tests/support/EngineTest.h"
 #include "tests/support/LogRecorder.h"
 #include "tests/support/TestWebServer.h"
+#include "tools/playroom-server/PlayroomServer.h"
 
 namespace {
 
@@ -196,6 +197,45 @@ TEST_F(LevelDownloadTest, TryRestoreCopiesOnlyMissingFiles) {
     EXPECT_EQ(log.Count(engine::LogType::Log, "Try Restore colors.xml"), 0);
     EXPECT_EQ(log.Count(engine::LogType::Log, "Try Restore sizes.xml"), 1);
     EXPECT_EQ(log.Count(engine::LogType::Log, "Restore names.xml"), 1);
+}
+
+// The development server's level routes, with its fault switch on one file each.
+TEST_F(LevelDownloadTest, PlayroomServerLevelsWithFaults) {
+    using playroom_server::Fault;
+    const std::filesystem::path folder = std::filesystem::path(engine::Application::persistentDataPath()) / "served";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"colors", "sizes", "names"})
+        std::ofstream(folder / (std::string(name) + ".xml"), std::ios::binary) << LevelsDoc(std::string("served-") + name);
+    playroom_server::PlayroomServer server;
+    server.ServeLevels(folder);
+    const int served = server.Start();
+    ASSERT_GT(served, 0);
+    config = Config::ForLevelServer("http://127.0.0.1:" + std::to_string(served));
+    struct Case {
+        const char* name;
+        Fault fault;
+        const char* path;
+        const char *colors, *sizes, *names;
+    };
+    const Case cases[] = {
+        {"all succeed", Fault::None, "", "served-colors", "served-sizes", "served-names"},
+        {"sizes answers 500", Fault::Status500, "sizes.xml", "served-colors", "old-sizes", "served-names"},
+        {"names sends half a document", Fault::MalformedBody, "names.xml", "served-colors", "served-sizes", "old-names"},
+        {"colors drops the connection", Fault::CloseConnection, "colors.xml", "old-colors", "served-sizes", "served-names"},
+        {"every file fails", Fault::Status503, "", "old-colors", "old-sizes", "old-names"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put("colors.xml", LevelsDoc("old-colors"));
+        Put("sizes.xml", LevelsDoc("old-sizes"));
+        Put("names.xml", LevelsDoc("old-names"));
+        server.faults().Set({c.fault, -1, 2, c.path});
+        EXPECT_EQ(RunStartup(true), 1);
+        EXPECT_EQ(Read("colors.xml"), LevelsDoc(c.colors));
+        EXPECT_EQ(Read("sizes.xml"), LevelsDoc(c.sizes));
+        EXPECT_EQ(Read("names.xml"), LevelsDoc(c.names));
+    }
+    EXPECT_EQ(server.requestCount("levels"), 15);
 }
 
 TEST_F(LevelDownloadTest, LevelServerIsASetting) {
