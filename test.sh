@@ -20,7 +20,8 @@ run_suite() {
   (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300) || status=1
 }
 
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DPLAYROOM_SANITIZE=ON -DPLAYROOM_BENCH=OFF
+# Warnings are errors here (-Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual).
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLAYROOM_WERROR=ON
+run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DPLAYROOM_SANITIZE=ON -DPLAYROOM_BENCH=OFF -DPLAYROOM_WERROR=ON
 
 exit $status
