@@ -1,5 +1,6 @@
 #pragma once
-// Data on the track's background template: spacing, count, height and the sky colours.
+// Settings of a track's repeating backdrop: the distance between copies, how many stand at once,
+// their height and the two sky colours.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"

@@ -1,6 +1,6 @@
 #pragma once
-// On each candidate road piece: of its scenery variants and of its attraction variants exactly
-// one survives, chosen at random; the others are destroyed, one per frame.
+// A road piece that may be laid on the track. It keeps one of its scenery objects and one of its
+// attractions, picked at random, and destroys the rest one a frame so no single frame does it all.
 
 #include <functional>
 #include <vector>
@@ -20,7 +20,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> environmentObjects;
     std::vector<engine::Ref<engine::GameObject>> entertainmentObjects;
 
-    // The trimming routine; `onComplete` runs once both arrays are trimmed.
+    // Picks the survivors; `onComplete` runs once both lists are done.
     engine::Routine InitializeCorountine(std::function<void()> onComplete);
     void Initialize(std::function<void()> onComplete);
 
