@@ -28,6 +28,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/ui/Text.h"
+#include "tests/app/e2e/RoadSupport.h"
 #include "tests/support/HeadlessRuntime.h"
 #include "tools/playroom-server/PlayroomServer.h"
 
@@ -57,33 +58,11 @@ protected:
     static std::string Scene() { return engine::SceneManager::GetActiveScene().name(); }
 
     // Frames until `done`, with real time for the HTTP threads; false after 20 s.
-    bool StepUntil(const std::function<bool()>& done) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            app.StepFrame();
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
-        return true;
-    }
+    bool StepUntil(const std::function<bool()>& done) { return road::StepUntil(app, done, std::chrono::seconds(20)); }
 
-    void Tap(engine::Vector2 p) {
-        app.TouchDown(0, p);
-        app.StepFrame();
-        app.TouchUp(0, p);
-        app.StepFrames(2);
-    }
+    void Tap(engine::Vector2 p) { road::Tap(app, p); }
 
-    void Drag(engine::Vector2 from, engine::Vector2 to, int steps) {
-        app.TouchDown(0, from);
-        app.StepFrame();
-        for (int i = 1; i <= steps; ++i) {
-            app.TouchMove(0, from + (to - from) * (static_cast<float>(i) / steps));
-            app.StepFrame();
-        }
-        app.TouchUp(0, to);
-        app.StepFrame();
-    }
+    void Drag(engine::Vector2 from, engine::Vector2 to, int steps) { road::Drag(app, from, to, steps); }
 
     static engine::Vector2 ScreenOf(engine::Transform* t) {
         engine::Vector3 p = t->position();
@@ -96,29 +75,12 @@ protected:
         return frame;
     }
 
-    // Average brightness of a screen rectangle (bottom-left origin).
     static float Brightness(const engine::PixelBuffer& f, int x0, int y0, int x1, int y1) {
-        double sum = 0;
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const engine::Color32& c = f.at(x, y);
-                sum += (c.r + c.g + c.b) / 3.0;
-                ++n;
-            }
-        return static_cast<float>(sum / n / 255.0);
+        return road::Brightness(f, x0, y0, x1, y1);
     }
 
-    // How much a rectangle differs between two frames.
     static float Difference(const engine::PixelBuffer& a, const engine::PixelBuffer& b, int x0, int y0, int x1, int y1) {
-        double sum = 0;
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                sum += std::abs(a.at(x, y).r - b.at(x, y).r) + std::abs(a.at(x, y).g - b.at(x, y).g);
-                ++n;
-            }
-        return static_cast<float>(sum / n / 255.0);
+        return road::Difference(a, b, x0, y0, x1, y1);
     }
 
     engine::test::HeadlessRuntime app{[] {

@@ -23,6 +23,7 @@
 #include "src/minigames/coloring/SelectionPagesController.h"
 #include "src/shell/menu/GamePlatform.h"
 #include "src/shell/menu/MenuSwipe.h"
+#include "tests/app/e2e/RoadSupport.h"
 #include "tests/support/HeadlessRuntime.h"
 
 namespace fs = std::filesystem;
@@ -58,23 +59,9 @@ protected:
     void Wait(float seconds) { app.StepSeconds(seconds, kWaitFrame); }
     static constexpr float kWaitFrame = 0.05f;
 
-    void Tap(engine::Vector2 p) {
-        app.TouchDown(0, p);
-        app.StepFrame();
-        app.TouchUp(0, p);
-        app.StepFrames(2);
-    }
+    void Tap(engine::Vector2 p) { road::Tap(app, p); }
 
-    void Drag(engine::Vector2 from, engine::Vector2 to, int steps) {
-        app.TouchDown(0, from);
-        app.StepFrame();
-        for (int i = 1; i <= steps; ++i) {
-            app.TouchMove(0, from + (to - from) * (static_cast<float>(i) / steps));
-            app.StepFrame();
-        }
-        app.TouchUp(0, to);
-        app.StepFrame();
-    }
+    void Drag(engine::Vector2 from, engine::Vector2 to, int steps) { road::Drag(app, from, to, steps); }
 
     engine::PixelBuffer Frame() {
         engine::PixelBuffer frame;

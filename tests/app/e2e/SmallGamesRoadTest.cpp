@@ -34,6 +34,7 @@
 #include "src/minigames/transport/ObjectsController.h"
 #include "src/shell/menu/GamePlatform.h"
 #include "src/shell/menu/MenuSwipe.h"
+#include "tests/app/e2e/RoadSupport.h"
 #include "tests/support/HeadlessRuntime.h"
 #include "tools/playroom-server/PlayroomServer.h"
 
@@ -67,33 +68,11 @@ protected:
 
     // Frames until `done`, with real time for the HTTP threads; false after 60 s (a sanitizer
     // build on a busy machine is slow).
-    bool StepUntil(const std::function<bool()>& done) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            app.StepFrame();
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
-        return true;
-    }
+    bool StepUntil(const std::function<bool()>& done) { return road::StepUntil(app, done, std::chrono::seconds(60)); }
 
-    void Tap(engine::Vector2 p) {
-        app.TouchDown(0, p);
-        app.StepFrame();
-        app.TouchUp(0, p);
-        app.StepFrames(2);
-    }
+    void Tap(engine::Vector2 p) { road::Tap(app, p); }
 
-    void Drag(engine::Vector2 from, engine::Vector2 to, int steps) {
-        app.TouchDown(0, from);
-        app.StepFrame();
-        for (int i = 1; i <= steps; ++i) {
-            app.TouchMove(0, from + (to - from) * (static_cast<float>(i) / steps));
-            app.StepFrame();
-        }
-        app.TouchUp(0, to);
-        app.StepFrame();
-    }
+    void Drag(engine::Vector2 from, engine::Vector2 to, int steps) { road::Drag(app, from, to, steps); }
 
     static engine::Vector2 ScreenOf(engine::Vector3 world) {
         engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
