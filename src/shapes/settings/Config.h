@@ -1,6 +1,7 @@
 #pragma once
 // The shapes game's settings. The level server's address comes from the app's settings file
-// ("shapes_level_server"); only the paths of the level files are fixed.
+// ("shapes_level_server"); only the paths of the level files are fixed. The links are the app's
+// own settings ("site_url", "support_email", "store_url").
 
 #include <string>
 
@@ -9,6 +10,13 @@ namespace Game::Shapes::Settings {
 struct Config {
     static constexpr const char* kDefaultLevelServer = "https://levels.playroom.example";
 
+    std::string CompanyUrl;
+    std::string PrivacyPolicyUrl;
+    std::string TermOfUseUrl;
+    std::string SupportMail;
+    std::string AndroidStoreUrl;
+    std::string IosStoreUrl;
+
     bool DownloadLevels = true;
     std::string ColorGameUrl;
     std::string SizeGameUrl;
@@ -16,7 +24,7 @@ struct Config {
 
     // The three level addresses on the given server (a trailing "/" is dropped).
     static Config ForLevelServer(std::string theServer);
-    // The server named in the app's settings, else the default.
+    // The server and links named in the app's settings, else the defaults.
     static Config FromAppSettings();
 };
 
