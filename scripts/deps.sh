@@ -10,6 +10,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev libssl-dev
   libcpp-httplib-dev libpng-dev libvorbis-dev libturbojpeg0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libmsgpack-cxx-dev  # bench_codecs only: the fast peer the value codecs are measured against
   xvfb
 )
 

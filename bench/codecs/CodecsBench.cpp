@@ -1,13 +1,17 @@
 // Encode and decode speed of the value codecs on a ~1 MB preference-like tree, beside
-// nlohmann::json's MessagePack on the same data and a plain copy of the encoded bytes.
-// Throughput is reported in MB/s of encoded BinMsg bytes, so that every codec is measured
-// against the same amount of data.
+// msgpack-c++ (the fast peer: packing and unpacking its own dynamic object tree of the same data),
+// nlohmann::json's MessagePack and a plain copy of the encoded bytes. Throughput is reported in MB/s
+// of encoded BinMsg bytes, so that every codec is measured against the same amount of data; the
+// closing lines give each codec's speed as a ratio to msgpack-c++ on the same tree.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
+#include <msgpack.hpp>
 #include <nlohmann/json.hpp>
 
 #include "src/foundation/BOR.h"
@@ -18,6 +22,7 @@ namespace {
 
 // Queued usage events and per-game flags, the shape of the app's biggest stores.
 struct Trees {
+    Value built;  // kept, so that freeing it leaves no fragmented heap under the timed runs
     Value value;
     nlohmann::json json;
     std::size_t binMsgBytes = 0;
@@ -73,7 +78,12 @@ const Trees& Tree() {
         }
         t.value.table().set(u"events", events);
         t.json["events"] = std::move(jevents);
-        t.binMsgBytes = BinMsg::Encode(t.value).size();
+        // Laid out in memory as a store loaded from its file holds it (and as msgpack-c++'s unpacked
+        // tree is), not interleaved with the JSON nodes built beside it above.
+        const auto bytes = BinMsg::Encode(t.value);
+        t.built = t.value;
+        t.value = BinMsg::Decode(bytes);
+        t.binMsgBytes = bytes.size();
         return t;
     }();
     return trees;
@@ -129,6 +139,42 @@ void BM_MessagePackDecode(benchmark::State& state) {
     DecodeLoop(state, nlohmann::json::to_msgpack(Tree().json), [](const auto& b) { return nlohmann::json::from_msgpack(b); });
 }
 
+// msgpack-c++'s own dynamic tree of the same data, kept alive by its zone.
+struct MsgpackTree {
+    std::vector<std::uint8_t> bytes;
+    msgpack::object_handle handle;
+};
+
+const MsgpackTree& MsgpackData() {
+    static const MsgpackTree tree = [] {
+        MsgpackTree t;
+        t.bytes = nlohmann::json::to_msgpack(Tree().json);
+        t.handle = msgpack::unpack(reinterpret_cast<const char*>(t.bytes.data()), t.bytes.size());
+        return t;
+    }();
+    return tree;
+}
+
+void BM_MsgpackCxxPack_Peer(benchmark::State& state) {
+    const msgpack::object& root = MsgpackData().handle.get();
+    std::size_t size = 0;
+    for (auto _ : state) {
+        msgpack::sbuffer out(Tree().binMsgBytes * 2);
+        msgpack::pack(out, root);
+        size = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    Report(state, size);
+}
+void BM_MsgpackCxxUnpack_Peer(benchmark::State& state) {
+    const auto& bytes = MsgpackData().bytes;
+    for (auto _ : state) {
+        msgpack::object_handle handle = msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        benchmark::DoNotOptimize(handle.get().via.map.size);
+    }
+    Report(state, bytes.size());
+}
+
 void BM_Memcpy(benchmark::State& state) {
     const auto bytes = BinMsg::Encode(Tree().value);
     std::vector<std::uint8_t> copy(bytes.size());
@@ -147,6 +193,46 @@ BENCHMARK(BM_CborEncode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CborDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MessagePackEncode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MessagePackDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MsgpackCxxPack_Peer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MsgpackCxxUnpack_Peer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
 
+// Keeps each run's time per iteration for the closing ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                seconds[run.benchmark_name()] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
+    std::map<std::string, double> seconds;
+};
+
 } // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Tree();  // built before timing starts
+    MsgpackData();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Both sides handle the same tree, so the ratio of times is the ratio of speeds.
+    auto ratio = [&](const char* label, const char* ours, const char* peer) {
+        if (!reporter.seconds.count(ours) || !reporter.seconds.count(peer)) return;
+        const double a = reporter.seconds[ours], b = reporter.seconds[peer];
+        std::printf("%-36s %8.3f ms vs %8.3f ms = %.2fx msgpack-c++\n", label, a * 1e3, b * 1e3, b / a);
+    };
+    std::printf("\ntree: %zu BinMsg bytes, %zu MessagePack bytes\n", Tree().binMsgBytes, MsgpackData().bytes.size());
+    ratio("BinMsg encode / msgpack-c++ pack", "BM_BinMsgEncode", "BM_MsgpackCxxPack_Peer");
+    ratio("BinMsg decode / msgpack-c++ unpack", "BM_BinMsgDecode", "BM_MsgpackCxxUnpack_Peer");
+    ratio("BOR encode / msgpack-c++ pack", "BM_BorEncode", "BM_MsgpackCxxPack_Peer");
+    ratio("BOR decode / msgpack-c++ unpack", "BM_BorDecode", "BM_MsgpackCxxUnpack_Peer");
+    ratio("CBOR encode / msgpack-c++ pack", "BM_CborEncode", "BM_MsgpackCxxPack_Peer");
+    ratio("CBOR decode / msgpack-c++ unpack", "BM_CborDecode", "BM_MsgpackCxxUnpack_Peer");
+    ratio("nlohmann encode / msgpack-c++ pack", "BM_MessagePackEncode", "BM_MsgpackCxxPack_Peer");
+    ratio("nlohmann decode / msgpack-c++ unpack", "BM_MessagePackDecode", "BM_MsgpackCxxUnpack_Peer");
+    ratio("memcpy / msgpack-c++ unpack", "BM_Memcpy", "BM_MsgpackCxxUnpack_Peer");
+    benchmark::Shutdown();
+    return 0;
+}
