@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "engine/render/Texture2D.h"
-#include "src/cars/paint/Glimbrush.h"
+#include "src/cars/paint/GlimbrushPixels.h"
 
 namespace {
 
-using cars::paint::Glimbrush;
+using cars::paint::GlimbrushPixels;
 using cars::paint::PaintSample;
 using cars::paint::PixelsData;
 
@@ -60,7 +60,7 @@ void BM_MemcpyCeiling(benchmark::State& state) {
 void BM_PaintingFrame(benchmark::State& state) {
     engine::Texture2D texture(kSize, kSize);
     texture.Fill({200, 200, 200, 255});
-    Glimbrush canvas(texture);
+    GlimbrushPixels canvas(texture);
     canvas.UseBrush(SoftDisc(), {30, 90, 200, 255});
     canvas.PointerFrame(true, true, false, PaintSample::OnCanvas(100, 500));
     float x = 100;
@@ -76,7 +76,7 @@ void BM_PaintingFrame(benchmark::State& state) {
 void BM_Clear(benchmark::State& state) {
     engine::Texture2D texture(kSize, kSize);
     texture.Fill({200, 200, 200, 255});
-    Glimbrush canvas(texture);
+    GlimbrushPixels canvas(texture);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) canvas.Clear();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

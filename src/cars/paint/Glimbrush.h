@@ -1,172 +1,117 @@
 #pragma once
-// The finger-paint canvas: an RGBA byte buffer mirroring the paint texture pixel for pixel, painted
-// on the processor with ten tools and uploaded to the texture at most once per frame.
-//
-// Buffer layout: 4 bytes per pixel (red, green, blue, alpha), lowest row first; pixel (x, y) starts
-// at byte 4 * (y * width + x). Alpha is the paintable mask: painting and clearing never change it,
-// and a pixel of alpha 0 keeps its colour.
+// The paint surface component: shows the paint texture on a quad it builds itself (100 texture
+// pixels per world unit, centred on its object), finds the painted pixel with a 3D ray from the
+// main camera against its own mesh collider, and drives the pixel canvas (GlimbrushPixels) with
+// the mouse, a finger following the mouse. Around the strokes it moves a particle emitter under
+// the finger and loops a stroke sound; both default per tool to the "Glim Brush/..." content.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "engine/core/Random.h"
-#include "engine/render/Texture2D.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "src/cars/paint/GlimbrushPixels.h"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+class GameObject;
+class ParticleSystem;
+class Transform;
+} // namespace engine
 
 namespace cars::paint {
 
-enum class DrawMode { Pencil = 0, Brush = 1, Spray = 2, Scatter = 3, ScatterPro = 4, Rail = 5, Sand = 6,
-                      Pattern = 7, Paster = 8, Rainbow = 9 };
-
-struct PixelsData {
-    std::vector<std::uint8_t> Pixels;
-    int Width = 0;
-    int Height = 0;
-    PixelsData() = default;
-    PixelsData(std::vector<std::uint8_t> pixels, int width, int height)
-        : Pixels(std::move(pixels)), Width(width), Height(height) {}
-};
-
-// What one pointer sample hit: nothing, another object, or the canvas at a position in texture pixels.
-struct PaintSample {
-    enum class Hit { Nothing, Other, Canvas };
-    Hit hit = Hit::Nothing;
-    engine::Vector2 uv;
-    static PaintSample OnCanvas(float x, float y) { return {Hit::Canvas, {x, y}}; }
-};
-
-class Glimbrush {
+class Glimbrush : public engine::Behaviour {
 public:
-    // Reads the texture into both buffers and starts with the pencil in `paintColor` at `brushSize`.
-    explicit Glimbrush(engine::Texture2D& paintTexture, engine::Color32 paintColor = {255, 0, 0, 255},
-                       int brushSize = 5);
+    engine::Color32 _PaintColor{255, 0, 0, 255};
+    engine::Ref<engine::Texture2D> _PaintTexture;
+    bool _CanParticle = true;
+    bool _CanAudio = true;
+    int _BrushSize = 5;
 
-    DrawMode drawMode() const { return m_DrawMode; }
-    void setDrawMode(DrawMode mode) { if (mode != m_DrawMode) m_DrawMode = mode; }
-    bool CanPaint() const { return !m_IsPause; }
-    void Pause() { m_IsPause = true; }
-    void Resume() { m_IsPause = false; }
+    engine::Ref<engine::GameObject> m_ParticleGO;
+    engine::Ref<engine::Transform> m_ParticleTra;
+    engine::Ref<engine::ParticleSystem> m_ParticlePS;
+    float m_ParticleStartRate = 0;
+    engine::Ref<engine::GameObject> m_AudioGO;
+    engine::Ref<engine::AudioSource> m_AudioSource;
 
-    engine::Texture2D& GetPaintTexture() { return *_PaintTexture; }
-    // Painting done before is gone; Clear() afterwards restores the new texture.
-    void SetPaintTexture(engine::Texture2D& texture);
-    // A canvas-sized buffer from the texture, tiled; nothing is stored.
-    std::vector<std::uint8_t> PreReadTex(const engine::Texture2D& texture) const;
-    // A brush block with the texture's size and 8-bit channels.
-    static PixelsData ReadBrushTex(const engine::Texture2D& texture);
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
 
-    void Clear(engine::Color32 colour);
+    DrawMode drawMode() const { return pixels_->drawMode(); }
+    void SetDrawMode(DrawMode mode) { pixels_->setDrawMode(mode); }
+    bool CanPaint() const { return pixels_->CanPaint(); }
+    void Pause() { pixels_->Pause(); }
+    void Resume() { pixels_->Resume(); }
+
+    // The material with the "Glim Brush" shader and the quad, shared by renderer and collider.
+    void CreatePaint();
+    engine::Texture2D* GetPaintTexture() const { return _PaintTexture.get(); }
+    // Painting done before is gone; Clear() afterwards restores this texture.
+    void SetPaintTexture(engine::Texture2D* texture);
+    std::vector<std::uint8_t> PreReadTex(const engine::Texture2D* texture) const;
     void Clear();
-
+    void Clear(engine::Color32 colour);
     engine::Color32 GetColor() const { return _PaintColor; }
+    // Ignored in the paste tool, so a sticker keeps its own colours.
     void SetColor(engine::Color32 colour);
     void SetColor(engine::Color32 mainColor, std::vector<engine::Color32> subColors);
+    // None: the current tool's default emitter, stopped.
+    void SetParticle(engine::GameObject* particleTemplate);
+    // None: the current tool's default sound.
+    void SetAudio(engine::AudioClip* clip);
+    void SetOutAreaFromTex(const engine::Texture2D& texture) { pixels_->SetOutAreaFromTex(texture); }
 
-    // Marks the transparent area of a same-sized texture that touches the border as unpaintable.
-    void SetOutAreaFromTex(const engine::Texture2D& texture);
-
-    // Tools.
+    // Tools; a missing texture leaves the tool unchanged.
     void UsePencil(int size);
-    void UsePencil(engine::Color32 colour, int size);
-    void UseBrush(const PixelsData& brush);
-    void UseBrush(const PixelsData& brush, engine::Color32 colour);
-    void UseRainbow(const PixelsData& brush);
-    void UseRainbow(int size);
-    void UseSpray(const PixelsData& brush);
-    void UseSpray(const PixelsData& brush, engine::Color32 colour);
-    void UseScatter(const PixelsData& brush);
-    void UseScatter(const PixelsData& brush, engine::Color32 colour);
-    void UseScatter(const PixelsData& brush, std::vector<engine::Color32> colours);
-    void UseScatterPro(const PixelsData& brush, engine::Color32 colour, float rotate, float scale);
-    void UseScatterPro(const PixelsData& brush, std::vector<engine::Color32> colours, float rotate, float scale);
-    void UseScatterPro(std::vector<PixelsData> brushes, engine::Color32 colour, float rotate, float scale);
-    void UseScatterPro(std::vector<PixelsData> brushes, std::vector<engine::Color32> colours, float rotate,
-                       float scale);
-    void UsePaster(const PixelsData& sticker, bool automatic);
-    // A plain stamp at a hit position, only in the Paster tool (the caller casts the ray).
-    void Paster(const PaintSample& hit);
-    // The mask overloads take a canvas-sized buffer prepared with PreReadTex and keep it.
-    void UseRail(std::vector<std::uint8_t> mask, int size);
-    void UseRail(std::vector<std::uint8_t> mask, int size, engine::Color32 colour);
-    void UseSand(std::vector<std::uint8_t> mask, int size);
-    void UseSand(std::vector<std::uint8_t> mask, int size, engine::Color32 colour);
-    void UsePattern(std::vector<std::uint8_t> mask, int size);
-    void UsePattern(std::vector<std::uint8_t> mask, int size, engine::Color32 colour);
+    void UsePencil(engine::Color32 colour, int size, engine::GameObject* particle = nullptr, engine::AudioClip* clip = nullptr);
+    void UseBrush(const engine::Texture2D* brush);
+    void UseBrush(const engine::Texture2D* brush, engine::Color32 colour, engine::GameObject* particle = nullptr,
+                  engine::AudioClip* clip = nullptr);
+    void UseSpray(const engine::Texture2D* brush);
+    void UseSpray(const engine::Texture2D* brush, engine::Color32 colour, engine::GameObject* particle = nullptr,
+                  engine::AudioClip* clip = nullptr);
+    void UseScatter(const engine::Texture2D* brush, engine::GameObject* particle = nullptr, engine::AudioClip* clip = nullptr);
+    void UseRainbow(const engine::Texture2D* brush, engine::GameObject* particle = nullptr, engine::AudioClip* clip = nullptr);
+    void UseRail(std::vector<std::uint8_t> mask, int size, engine::GameObject* particle = nullptr,
+                 engine::AudioClip* clip = nullptr);
+    void UseSand(std::vector<std::uint8_t> mask, int size, engine::GameObject* particle = nullptr,
+                 engine::AudioClip* clip = nullptr);
+    void UsePattern(std::vector<std::uint8_t> mask, int size, engine::GameObject* particle = nullptr,
+                    engine::AudioClip* clip = nullptr);
+    void UsePaster(const engine::Texture2D* sticker, bool automatic);
+    // Stamps the paste picture where the camera's ray through the world point meets the canvas.
+    void Paster(engine::Vector3 worldPosition, float delay = 0);
 
-    // One frame of the pointer: the sample is taken once for the frame; then the upload if dirty.
-    void PointerFrame(bool held, bool pressed, bool released, const PaintSample& sample);
-    // Loads the paint buffer into the texture when it changed since the last upload.
-    void Upload();
+    // The canvas under a screen point: nothing, another mesh, or a texture position in pixels.
+    PaintSample Sample(engine::Vector3 screenPoint) const;
 
-    // The tool's own stamp and line routines, as the input path calls them.
-    void StampHeld(engine::Vector2 position);
-    void StampPressed(engine::Vector2 position);
-    void Line(engine::Vector2 from, engine::Vector2 to);
+    GlimbrushPixels& pixels() { return *pixels_; }
+    const GlimbrushPixels& pixels() const { return *pixels_; }
+    engine::Mesh* mesh() const { return mesh_.get(); }
 
-    static PixelsData RotatePixels(const PixelsData& block, float angle);
-    static PixelsData ScalePixels(const PixelsData& block, float rate);
-
-    // Time in seconds for the throttled tools (the caller's clock).
-    void SetTime(float seconds) { now_ = seconds; }
-    void SeedRandom(int seed) { random_ = engine::SystemRandom(seed); }
-
-    int width() const { return m_PaintTexWidth; }
-    int height() const { return m_PaintTexHeight; }
-    int brushSize() const { return _BrushSize; }
-    const std::vector<std::uint8_t>& paintPixels() const { return m_PaintPixels; }
-    const std::vector<std::uint8_t>& clearPixels() const { return m_ClearPixels; }
-    const PixelsData brushBlock() const { return {m_BrushPixels, m_BrushWidth, m_BrushHeight}; }
-    bool needsUpload() const { return m_NeedUpdate; }
-    int uploadCount() const { return uploads_; }
+    // The default particle template and clip keys of a tool ("" when it has none).
+    static std::string DefaultParticleKey(DrawMode mode);
+    static std::string DefaultAudioKey(DrawMode mode);
 
 private:
-    void ReadPaintTex(engine::Texture2D& texture);
-    void SetRoundBrush(int radius, engine::Color32 fill);
-    void SetTextureBrush(const PixelsData& brush);
-    void ApplyParticlesAndSound() {} // particles and sound come with the garage wiring
-    void Blend(std::size_t at, float r, float g, float b, std::uint8_t alpha);
-    void StampBlock(const std::uint8_t* block, int bw, int bh, int left, int bottom, float factor);
-    void PlainStamp(int x, int y);
-    void RainbowStamp(int x, int y);
-    void SprayStamp(int x, int y);
-    void ScatterStamp(int x, int y);
-    void ScatterProStamp(int x, int y);
-    void MaskStamp(int x, int y);
-    bool Throttled(int x, int y, float distance, float seconds) const;
-    void RecordDraw(int x, int y);
-    void UseMask(DrawMode mode, std::vector<std::uint8_t> mask, int size);
-    int RandomInt(int minInclusive, int maxExclusive) { return random_.Next(minInclusive, maxExclusive); }
-    float RandomFloat(float minInclusive, float maxInclusive);
+    void ParticlesAndSound(engine::GameObject* particle, engine::AudioClip* clip);
+    void StopStroke();
+    void FollowPointer(engine::Vector3 screenPoint);
+    engine::Routine IE_ChangeParticleRate(float rate);
 
-    DrawMode m_DrawMode = DrawMode::Pencil;
-    engine::Color32 _PaintColor{255, 0, 0, 255};
-    engine::Texture2D* _PaintTexture = nullptr;
-    int _BrushSize = 5;
-    float m_AlphaStrength = 0.004f;
-    float m_RotateValue = 0;
-    float m_ScaleValue = 0;
-    int m_PaintTexWidth = 0, m_PaintTexHeight = 0;
-    int m_BrushWidth = 0, m_BrushHeight = 0;
-    int m_BrushWidthHalf = 0, m_BrushHeightHalf = 0;
-    std::vector<std::uint8_t> m_PaintPixels;
-    std::vector<std::uint8_t> m_ClearPixels;
-    std::vector<std::uint8_t> m_BrushPixels;
-    std::vector<std::uint8_t> m_WipePixels;
-    std::vector<PixelsData> m_MultBrushPixels;
-    engine::Color32 m_RainbowColor{};
-    std::vector<engine::Color32> m_CustomColors;
-    engine::Vector2 m_UVPos, m_LastUVPos;
-    bool m_HitOutside = false;
-    bool m_IsPause = false;
-    bool m_NeedUpdate = false;
-    bool m_NeedCustomColors = false;
-    bool m_NeedMultBrushes = false;
-    bool m_AutoPaster = true;
-    float m_LastDrawTime = 0;
-    engine::Vector2 m_LastDrawPos;
-    float now_ = 0;
-    int uploads_ = 0;
-    engine::SystemRandom random_{0};
+    std::unique_ptr<GlimbrushPixels> pixels_;
+    engine::Ref<engine::Texture2D> placeholder_;
+    engine::Ref<engine::Mesh> mesh_;
+    engine::Ref<engine::Material> material_;
 };
 
 } // namespace cars::paint

@@ -1,436 +1,136 @@
+// The paint surface in a headless scene: the quad it builds, the ray from a screen point to the
+// texel under it, strokes with particles and sound, and the paste stamp at a world point.
+
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
-#include "engine/core/Random.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Texture2D.h"
 #include "src/cars/paint/Glimbrush.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
 
 using cars::paint::DrawMode;
 using cars::paint::Glimbrush;
 using cars::paint::PaintSample;
-using cars::paint::PixelsData;
 using engine::Color32;
+using engine::Vector2;
+using engine::Vector3;
 
-namespace {
-
-constexpr int kSize = 32;
 constexpr Color32 kBase{10, 20, 30, 255};
-constexpr Color32 kRed{255, 0, 0, 255};
 
-// A 32x32 paintable canvas in one colour.
-struct Canvas {
-    engine::Texture2D texture{kSize, kSize};
-    Glimbrush brush;
-    explicit Canvas(Color32 base = kBase) : brush((texture.Fill(base), texture), kRed, 5) {}
+class GlimbrushSurfaceTest : public engine::test::EngineTest {
+protected:
+    GlimbrushSurfaceTest() {
+        engine::GameObject* cam = engine::GameObject::Create("Main Camera");
+        cam->tag = "MainCamera";
+        cam->transform()->SetPosition({0, 0, -10});
+        camera = cam->AddComponent<engine::Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = 1;
+        texture = engine::Object::New<engine::Texture2D>(64, 32);
+        texture->Fill(kBase);
+        surfaceObject = engine::GameObject::Create("PaintSurface");
+        surfaceObject->SetActive(false);
+        surfaceObject->transform()->SetPosition({1, 0.5f, 0});
+        surface = surfaceObject->AddComponent<Glimbrush>();
+        surface->_PaintTexture = texture;
+        surfaceObject->SetActive(true);
+        StepFrame();
+    }
 
-    Color32 at(int x, int y) const {
-        const auto& p = brush.paintPixels();
-        const std::size_t i = 4 * (static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x));
-        return {p[i], p[i + 1], p[i + 2], p[i + 3]};
+    // The screen point over a point given in the quad's own units (centred, 0.01 per texel).
+    Vector2 ScreenAt(float x, float y) const {
+        const Vector3 s = camera->WorldToScreenPoint({1 + x, 0.5f + y, 0});
+        return {s.x, s.y};
     }
-    bool painted(int x, int y) const { return at(x, y) != kBase; }
-    // Rows from top to bottom of the window [x0, x0 + w) x [y0, y0 + h): '#' painted, '.' not.
-    std::vector<std::string> picture(int x0, int y0, int w, int h) const {
-        std::vector<std::string> rows;
-        for (int y = y0 + h - 1; y >= y0; --y) {
-            std::string row;
-            for (int x = x0; x < x0 + w; ++x) row += painted(x, y) ? '#' : '.';
-            rows.push_back(row);
-        }
-        return rows;
-    }
-    int paintedCount() const {
-        int n = 0;
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) n += painted(x, y);
-        return n;
-    }
+    Color32 Texel(int x, int y) const { return texture->GetPixel32(x, y); }
+
+    engine::Camera* camera = nullptr;
+    engine::Texture2D* texture = nullptr;
+    engine::GameObject* surfaceObject = nullptr;
+    Glimbrush* surface = nullptr;
 };
 
-PixelsData Block(int w, int h, Color32 c) {
-    PixelsData block({}, w, h);
-    for (int i = 0; i < w * h; ++i) block.Pixels.insert(block.Pixels.end(), {c.r, c.g, c.b, c.a});
-    return block;
+TEST_F(GlimbrushSurfaceTest, BuildsAQuadOfAHundredTexelsPerUnitSharedWithItsCollider) {
+    engine::Mesh* mesh = surface->mesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->vertices, (std::vector<Vector3>{{-0.32f, -0.16f, 0}, {-0.32f, 0.16f, 0}, {0.32f, 0.16f, 0}, {0.32f, -0.16f, 0}}));
+    EXPECT_EQ(mesh->uv, (std::vector<Vector2>{{0, 0}, {0, 1}, {1, 1}, {1, 0}}));
+    EXPECT_EQ(mesh->triangles, (std::vector<int>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(surfaceObject->GetComponent<engine::MeshCollider>()->sharedMesh().triangles, mesh->triangles);
+    EXPECT_EQ(surface->drawMode(), DrawMode::Pencil);
 }
 
-std::vector<std::uint8_t> MaskBuffer(const std::function<Color32(int, int)>& colourAt) {
-    std::vector<std::uint8_t> mask;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const Color32 c = colourAt(x, y);
-            mask.insert(mask.end(), {c.r, c.g, c.b, c.a});
-        }
-    return mask;
+TEST_F(GlimbrushSurfaceTest, ATouchLandsOnTheTexelUnderTheFinger) {
+    // 0.10 right of the centre and 0.05 below: texel (32 + 10, 16 - 5).
+    const PaintSample sample = surface->Sample({ScreenAt(0.105f, -0.045f).x, ScreenAt(0.105f, -0.045f).y, 0});
+    ASSERT_EQ(sample.hit, PaintSample::Hit::Canvas);
+    EXPECT_NEAR(sample.uv.x, 42.5f, 0.05f);
+    EXPECT_NEAR(sample.uv.y, 11.5f, 0.05f);
+
+    surface->UsePencil({0, 200, 0, 255}, 1);
+    engine.TouchDown(0, ScreenAt(0.105f, -0.045f));
+    StepFrame();
+    engine.TouchUp(0, ScreenAt(0.105f, -0.045f));
+    StepFrame();
+    EXPECT_EQ(Texel(42, 11), (Color32{0, 200, 0, 255})) << "the texture itself took the stroke";
+    EXPECT_EQ(Texel(10, 25), kBase) << "far from the finger";
+    EXPECT_EQ(surface->Sample({ScreenAt(0.5f, 0).x, ScreenAt(0.5f, 0).y, 0}).hit, PaintSample::Hit::Nothing)
+        << "beside the quad";
+}
+
+TEST_F(GlimbrushSurfaceTest, AFastStrokeFillsTheGapBetweenFrames) {
+    surface->UsePencil({0, 0, 250, 255}, 1);
+    engine.TouchDown(0, ScreenAt(-0.2f, 0.005f));
+    StepFrame();
+    engine.TouchMove(0, ScreenAt(0.2f, 0.005f));
+    StepFrame();
+    engine.TouchUp(0, ScreenAt(0.2f, 0.005f));
+    StepFrame();
+    for (int x = 13; x <= 51; x += 2) EXPECT_EQ(Texel(x, 16).b, 250) << "texel " << x;
+}
+
+TEST_F(GlimbrushSurfaceTest, APausedSurfacePaintsNothing) {
+    surface->Pause();
+    engine.TouchDown(0, ScreenAt(0, 0));
+    StepFrame();
+    engine.TouchUp(0, ScreenAt(0, 0));
+    StepFrame();
+    EXPECT_EQ(Texel(32, 16), kBase);
+    surface->Resume();
+    EXPECT_TRUE(surface->CanPaint());
+}
+
+TEST_F(GlimbrushSurfaceTest, PasterStampsThePictureCentredUnderAWorldPoint) {
+    auto* sticker = engine::Object::New<engine::Texture2D>(3, 3);
+    sticker->Fill({250, 250, 0, 255});
+    surface->UsePaster(sticker, false);
+    surface->SetColor({1, 2, 3, 255});
+    EXPECT_EQ(surface->GetColor(), (Color32{255, 0, 0, 255})) << "the paste tool keeps its picture's colours";
+    surface->Paster({1 - 0.195f, 0.5f + 0.055f, 0});
+    EXPECT_EQ(Texel(12, 21), (Color32{250, 250, 0, 255}));
+    EXPECT_EQ(Texel(11, 21), (Color32{250, 250, 0, 255}));
+    EXPECT_EQ(Texel(13, 22), (Color32{250, 250, 0, 255}));
+    EXPECT_EQ(Texel(15, 21), kBase);
+    surface->UsePencil(5);
+    surface->Paster({1, 0.5f, 0});
+    EXPECT_EQ(Texel(32, 16), kBase) << "only the paste tool stamps at a world point";
+}
+
+TEST_F(GlimbrushSurfaceTest, SetPaintTextureRebuildsTheQuadAndTheClearState) {
+    auto* other = engine::Object::New<engine::Texture2D>(20, 10);
+    other->Fill({5, 5, 5, 255});
+    surface->SetPaintTexture(other);
+    EXPECT_NEAR(surface->mesh()->vertices[2].x, 0.10f, 1e-6f);
+    surface->Clear({9, 9, 9, 255});
+    EXPECT_EQ(other->GetPixel32(3, 3), (Color32{9, 9, 9, 255})) << "cleared and uploaded at once";
+    surface->Clear();
+    EXPECT_EQ(other->GetPixel32(3, 3), (Color32{5, 5, 5, 255}));
 }
 
 } // namespace
-
-TEST(Glimbrush, ReadsTheTextureIntoBothBuffersLowestRowFirst) {
-    engine::Texture2D texture(kSize, kSize);
-    texture.Fill(kBase);
-    texture.SetPixel32(3, 2, {1, 2, 3, 4});
-    Glimbrush brush(texture);
-    const std::size_t at = 4 * (2 * kSize + 3);
-    EXPECT_EQ(brush.paintPixels().size(), std::size_t{kSize * kSize * 4});
-    EXPECT_EQ(std::vector<std::uint8_t>(brush.paintPixels().begin() + at, brush.paintPixels().begin() + at + 4),
-              (std::vector<std::uint8_t>{1, 2, 3, 4}));
-    EXPECT_EQ(brush.clearPixels(), brush.paintPixels());
-    EXPECT_EQ(brush.drawMode(), DrawMode::Pencil);
-    EXPECT_EQ(brush.GetColor(), kRed);
-}
-
-TEST(Glimbrush, BlendMovesTheColourByBrushAlpha) {
-    struct Case { std::uint8_t alpha; Color32 expected; };
-    const Case cases[] = {
-        {255, {250, 120, 0, 255}}, {250, {250, 120, 0, 255}}, {125, {130, 70, 15, 255}}, {0, kBase}};
-    for (const Case& c : cases) {
-        Canvas canvas;
-        canvas.brush.UsePencil({250, 120, 0, c.alpha}, 2);
-        canvas.brush.StampPressed({10, 10});
-        EXPECT_EQ(canvas.at(10, 10), c.expected) << "alpha " << int(c.alpha);
-    }
-}
-
-TEST(Glimbrush, PencilStampsADiscAroundThePosition) {
-    Canvas canvas;
-    canvas.brush.UsePencil(3);
-    canvas.brush.StampPressed({10.7f, 10.2f}); // truncated to (10, 10)
-    const std::vector<std::string> expected = {
-        ".......", // y = 13: the strict disc test leaves a 5x5 block at radius 3
-        ".#####.", ".#####.", ".#####.", ".#####.", ".#####.",
-        ".......", // y = 7
-    };
-    EXPECT_EQ(canvas.picture(7, 7, 7, 7), expected);
-    EXPECT_EQ(canvas.at(10, 10), kRed);
-    EXPECT_EQ(canvas.paintedCount(), 25);
-}
-
-TEST(Glimbrush, PencilOfSizeZeroPaintsNothing) {
-    Canvas canvas;
-    canvas.brush.UsePencil(0);
-    canvas.brush.StampPressed({10, 10});
-    EXPECT_EQ(canvas.paintedCount(), 0);
-}
-
-TEST(Glimbrush, StampAcrossAnEdgeIsClippedWithoutWrapping) {
-    Canvas canvas;
-    canvas.brush.UsePencil(3);
-    canvas.brush.StampPressed({0, 10});
-    canvas.brush.StampPressed({31, 31});
-    for (int y = 0; y < kSize; ++y) {
-        EXPECT_FALSE(canvas.painted(29, y) && y < 20) << "wrapped into row " << y;
-    }
-    EXPECT_EQ(canvas.picture(0, 7, 4, 7), (std::vector<std::string>{
-                                               "....", "###.", "###.", "###.", "###.", "###.", "...."}));
-    EXPECT_TRUE(canvas.painted(31, 31));
-    EXPECT_TRUE(canvas.painted(29, 31));
-}
-
-TEST(Glimbrush, TextureBrushPlacesItsLowerRowOnTheLowerCanvasRow) {
-    Canvas canvas;
-    PixelsData block = Block(2, 2, {0, 0, 0, 255});
-    // Block row 0 (the lower one) white, row 1 black.
-    for (int i = 0; i < 8; ++i) block.Pixels[static_cast<std::size_t>(i)] = (i % 4 == 3) ? 255 : 200;
-    canvas.brush.UseBrush(block, {200, 200, 200, 255});
-    EXPECT_EQ(canvas.brush.brushSize(), 5);
-    canvas.brush.StampPressed({10, 10}); // half sizes 1: covers (9..10, 9..10)
-    EXPECT_EQ(canvas.picture(8, 8, 4, 4), (std::vector<std::string>{"....", ".##.", ".##.", "...."}));
-    EXPECT_EQ(canvas.at(9, 9), (Color32{200, 200, 200, 255}));
-}
-
-TEST(Glimbrush, LineStampsEveryHalfBrushSizePlusOneSteps) {
-    struct Case { engine::Vector2 from, to; std::vector<std::pair<int, int>> stamps; };
-    const Case cases[] = {
-        {{2, 5}, {12, 5}, {{4, 5}, {7, 5}, {10, 5}}},
-        {{2.9f, 2.9f}, {8, 8}, {{4, 4}, {7, 7}}},
-        {{5, 12}, {5, 2}, {{5, 10}, {5, 7}, {5, 4}}},
-        {{3, 3}, {3, 3}, {}},
-    };
-    for (const Case& c : cases) {
-        Canvas canvas;
-        canvas.brush.UseBrush(Block(1, 1, {255, 255, 255, 255}), kRed); // one pixel, size 5
-        canvas.brush.Line(c.from, c.to);
-        EXPECT_EQ(canvas.paintedCount(), static_cast<int>(c.stamps.size()));
-        for (auto [x, y] : c.stamps) EXPECT_TRUE(canvas.painted(x, y)) << x << "," << y;
-    }
-}
-
-TEST(Glimbrush, AlphaZeroPixelsAreNeverPaintedOrCleared) {
-    engine::Texture2D texture(kSize, kSize);
-    texture.Fill(kBase);
-    texture.SetPixel32(10, 10, {1, 2, 3, 0});
-    Glimbrush brush(texture);
-    brush.UsePencil(4);
-    brush.StampPressed({10, 10});
-    brush.Clear({90, 90, 90, 255});
-    const auto& p = brush.paintPixels();
-    const std::size_t hole = 4 * (10 * kSize + 10), next = 4 * (10 * kSize + 11);
-    EXPECT_EQ(std::vector<std::uint8_t>(p.begin() + hole, p.begin() + hole + 4), (std::vector<std::uint8_t>{1, 2, 3, 0}));
-    EXPECT_EQ(std::vector<std::uint8_t>(p.begin() + next, p.begin() + next + 4), (std::vector<std::uint8_t>{90, 90, 90, 255}));
-    brush.Clear();
-    EXPECT_EQ(brush.paintPixels(), brush.clearPixels());
-}
-
-TEST(Glimbrush, ClearByColourAndByTextureUploadAtOnce) {
-    Canvas canvas;
-    canvas.brush.UsePencil(4);
-    canvas.brush.StampPressed({16, 16});
-    ASSERT_TRUE(canvas.brush.needsUpload());
-    canvas.brush.Clear({7, 8, 9, 0}); // the colour's alpha is not used
-    EXPECT_EQ(canvas.at(16, 16), (Color32{7, 8, 9, 255}));
-    EXPECT_EQ(canvas.at(0, 0), (Color32{7, 8, 9, 255}));
-    EXPECT_FALSE(canvas.brush.needsUpload());
-    EXPECT_EQ(canvas.texture.GetRawTextureData(), canvas.brush.paintPixels());
-    canvas.brush.Clear();
-    EXPECT_EQ(canvas.paintedCount(), 0);
-    EXPECT_EQ(canvas.texture.GetPixel32(16, 16), kBase);
-    EXPECT_EQ(canvas.brush.uploadCount(), 2);
-}
-
-TEST(Glimbrush, UploadsAtMostOncePerFrame) {
-    Canvas canvas;
-    canvas.brush.UsePencil(2);
-    canvas.brush.PointerFrame(false, false, false, {}); // nothing changed
-    EXPECT_EQ(canvas.brush.uploadCount(), 0);
-    // A press that stamps twice and draws no line, then a fast drag adding a line of stamps.
-    canvas.brush.PointerFrame(true, true, false, PaintSample::OnCanvas(4, 4));
-    EXPECT_EQ(canvas.brush.uploadCount(), 1);
-    canvas.brush.PointerFrame(true, false, false, PaintSample::OnCanvas(24, 4));
-    EXPECT_EQ(canvas.brush.uploadCount(), 2);
-    EXPECT_TRUE(canvas.painted(14, 4)); // the line between the samples
-    EXPECT_EQ(canvas.texture.GetRawTextureData(), canvas.brush.paintPixels());
-}
-
-TEST(Glimbrush, LeavingTheCanvasDrawsNoLineAcrossTheGap) {
-    Canvas canvas;
-    canvas.brush.UsePencil(1);
-    canvas.brush.PointerFrame(true, true, false, PaintSample::OnCanvas(2, 16));
-    canvas.brush.PointerFrame(true, false, false, PaintSample{PaintSample::Hit::Other, {}});
-    canvas.brush.PointerFrame(true, false, false, PaintSample::OnCanvas(28, 16));
-    for (int x = 5; x < 26; ++x) EXPECT_FALSE(canvas.painted(x, 16)) << x;
-    EXPECT_TRUE(canvas.painted(28, 16));
-}
-
-TEST(Glimbrush, PausedCanvasIgnoresInput) {
-    Canvas canvas;
-    canvas.brush.Pause();
-    EXPECT_FALSE(canvas.brush.CanPaint());
-    canvas.brush.PointerFrame(true, true, false, PaintSample::OnCanvas(10, 10));
-    EXPECT_EQ(canvas.paintedCount(), 0);
-    canvas.brush.Resume();
-    canvas.brush.PointerFrame(true, true, false, PaintSample::OnCanvas(10, 10));
-    EXPECT_GT(canvas.paintedCount(), 0);
-}
-
-TEST(Glimbrush, MaskToolsTakeColourAndStrengthFromTheMask) {
-    // Left half of the mask opaque with red 100, right half transparent.
-    const auto mask = MaskBuffer([](int x, int) {
-        return x < 16 ? Color32{100, 40, 60, 255} : Color32{255, 255, 255, 0};
-    });
-    struct Case { DrawMode mode; Color32 left; };
-    const Case cases[] = {
-        {DrawMode::Rail, {200, 100, 50, 255}},
-        {DrawMode::Sand, {100, 50, 25, 255}}, // the colour times 100 / 200
-        {DrawMode::Pattern, {100, 40, 60, 255}},
-    };
-    for (const Case& c : cases) {
-        Canvas canvas;
-        const Color32 colour{200, 100, 50, 255};
-        if (c.mode == DrawMode::Rail) canvas.brush.UseRail(mask, 4, colour);
-        if (c.mode == DrawMode::Sand) canvas.brush.UseSand(mask, 4, colour);
-        if (c.mode == DrawMode::Pattern) canvas.brush.UsePattern(mask, 4, colour);
-        EXPECT_EQ(canvas.brush.drawMode(), c.mode);
-        canvas.brush.StampPressed({16, 16});
-        EXPECT_EQ(canvas.at(14, 16), c.left) << int(c.mode);
-        EXPECT_EQ(canvas.at(17, 16), kBase) << int(c.mode);
-        EXPECT_EQ(canvas.picture(12, 12, 8, 8), (std::vector<std::string>{
-                                                    "..##....", ".###....", ".###....", ".###....",
-                                                    ".###....", ".###....", "..##....", "........"}))
-            << int(c.mode);
-    }
-}
-
-TEST(Glimbrush, RailOfSizeTwentyPaintsADiscOfFortyPixelsClipped) {
-    engine::Texture2D texture(64, 64);
-    texture.Fill(kBase);
-    Glimbrush brush(texture);
-    std::vector<std::uint8_t> opaque(64 * 64 * 4, 255);
-    brush.UseRail(opaque, 20, {0, 0, 0, 255});
-    brush.StampPressed({30, 30});
-    int painted = 0, minX = 64, maxX = -1;
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
-            if (brush.paintPixels()[4 * (y * 64 + x)] == 0) {
-                ++painted;
-                minX = std::min(minX, x);
-                maxX = std::max(maxX, x);
-            }
-    EXPECT_EQ(minX, 11);
-    EXPECT_EQ(maxX, 49);
-    EXPECT_NEAR(painted, 1257, 60); // about pi * 20^2
-    // A fully transparent mask paints nothing.
-    brush.UseRail(std::vector<std::uint8_t>(64 * 64 * 4, 0), 20);
-    brush.Clear();
-    brush.StampPressed({30, 30});
-    EXPECT_EQ(brush.paintPixels(), brush.clearPixels());
-}
-
-TEST(Glimbrush, SprayOffsetsItsStampAndThrottles) {
-    Canvas canvas;
-    canvas.brush.UseSpray(Block(1, 1, {255, 255, 255, 255}), kRed);
-    canvas.brush.SeedRandom(7);
-    engine::SystemRandom expected(7);
-    canvas.brush.SetTime(1.0f);
-    canvas.brush.StampHeld({16, 16});
-    const int dx = expected.Next(-3, 3), dy = expected.Next(-3, 3);
-    EXPECT_EQ(canvas.paintedCount(), 1);
-    EXPECT_EQ(canvas.at(16 + dx, 16 + dy), kRed);
-    canvas.brush.SetTime(1.1f);
-    canvas.brush.StampHeld({20, 20}); // near and soon: skipped
-    EXPECT_EQ(canvas.paintedCount(), 1);
-    canvas.brush.SetTime(1.25f);
-    canvas.brush.StampHeld({20, 20});
-    const int dx2 = expected.Next(-3, 3);
-    const int dy2 = expected.Next(-3, 3);
-    EXPECT_EQ(canvas.at(20 + dx2, 20 + dy2), kRed);
-    // On press the spray stamps plainly, without offset.
-    canvas.brush.StampPressed({5, 5});
-    EXPECT_EQ(canvas.at(5, 5), kRed);
-}
-
-TEST(Glimbrush, ScatterDimsOrRecoloursEachStamp) {
-    struct Case { bool customColours; };
-    for (const Case c : {Case{false}, Case{true}}) {
-        Canvas canvas;
-        const std::vector<Color32> colours{{1, 2, 3, 255}, {4, 5, 6, 255}, {7, 8, 9, 255}};
-        if (c.customColours)
-            canvas.brush.UseScatter(Block(1, 1, {200, 200, 200, 255}), colours);
-        else
-            canvas.brush.UseScatter(Block(1, 1, {255, 255, 255, 255}), Color32{200, 200, 200, 255});
-        canvas.brush.SeedRandom(3);
-        engine::SystemRandom expected(3);
-        canvas.brush.StampHeld({16, 16});
-        const int dx = expected.Next(-20, 20), dy = expected.Next(-20, 20);
-        Color32 want;
-        if (c.customColours) {
-            want = colours[static_cast<std::size_t>(expected.Next(0, 3))];
-        } else {
-            const float factor = 0.7f + 0.075f * static_cast<float>(expected.Next(1, 5));
-            const auto v = static_cast<std::uint8_t>(factor * 200.0f);
-            want = {v, v, v, 255};
-        }
-        const int x = 16 + dx, y = 16 + dy;
-        if (x >= 0 && x < kSize && y >= 0 && y < kSize) {
-            EXPECT_EQ(canvas.at(x, y), want);
-            EXPECT_EQ(canvas.paintedCount(), 1);
-        } else {
-            EXPECT_EQ(canvas.paintedCount(), 0);
-        }
-    }
-}
-
-TEST(Glimbrush, RotateAndScaleBlocks) {
-    PixelsData block = Block(4, 4, {0, 0, 0, 255});
-    for (int i = 0; i < 16; ++i) block.Pixels[static_cast<std::size_t>(4 * i)] = static_cast<std::uint8_t>(i * 10);
-    const PixelsData rotated = Glimbrush::RotatePixels(block, 0);
-    ASSERT_EQ(rotated.Width, 3);
-    ASSERT_EQ(rotated.Height, 3);
-    // Sampled half a pixel off: output (0, 0) reads source (0.5, 0.5).
-    EXPECT_EQ(rotated.Pixels[0], static_cast<std::uint8_t>(0.25f * (0 + 10 + 40 + 50)));
-    const PixelsData half = Glimbrush::ScalePixels(block, 0.5f);
-    ASSERT_EQ(half.Width, 2);
-    ASSERT_EQ(half.Height, 2);
-    const std::vector<std::uint8_t> reds{half.Pixels[0], half.Pixels[4], half.Pixels[8], half.Pixels[12]};
-    EXPECT_EQ(reds, (std::vector<std::uint8_t>{0, 20, 80, 100})); // source columns and rows 0 and 2
-}
-
-TEST(Glimbrush, ScatterProStampsAnUnrotatedCopyInThePaintColour) {
-    Canvas canvas;
-    canvas.brush.UseScatterPro(Block(5, 5, {255, 255, 255, 255}), Color32{0, 200, 0, 255}, 0, 0);
-    canvas.brush.SeedRandom(11);
-    engine::SystemRandom expected(11);
-    canvas.brush.StampHeld({16, 16});
-    expected.NextDouble(); // angle
-    expected.NextDouble(); // rate
-    const int dx = expected.Next(-20, 20), dy = expected.Next(-20, 20);
-    const int left = static_cast<int>(16 - 2.0f + static_cast<float>(dx));
-    const int bottom = static_cast<int>(16 - 2.0f + static_cast<float>(dy));
-    int inside = 0;
-    for (int y = bottom; y < bottom + 4; ++y)
-        for (int x = left; x < left + 4; ++x)
-            if (x >= 0 && x < kSize && y >= 0 && y < kSize) {
-                ++inside;
-                EXPECT_EQ(canvas.at(x, y), (Color32{0, 200, 0, 255})) << x << "," << y;
-            }
-    EXPECT_EQ(canvas.paintedCount(), inside);
-}
-
-TEST(Glimbrush, RainbowDriftsWithinRangeAndKeepsThePaintColour) {
-    Canvas canvas;
-    canvas.brush.SetColor({254, 50, 128, 255});
-    canvas.brush.UseRainbow(9);
-    EXPECT_EQ(canvas.brush.brushSize(), 5);
-    canvas.brush.SeedRandom(5);
-    for (int i = 0; i < 300; ++i) {
-        canvas.brush.StampHeld({16, 16});
-        const Color32 c = canvas.at(16, 16);
-        for (int channel : {c.r, c.g, c.b}) {
-            ASSERT_GE(channel, 50);
-            ASSERT_LE(channel, 254);
-        }
-    }
-    EXPECT_EQ(canvas.brush.GetColor(), (Color32{254, 50, 128, 255}));
-}
-
-TEST(Glimbrush, PasterStampsOnlyInItsToolAndKeepsTheStickerColours) {
-    Canvas canvas;
-    canvas.brush.Paster(PaintSample::OnCanvas(10, 10)); // pencil: nothing
-    EXPECT_EQ(canvas.paintedCount(), 0);
-    canvas.brush.UsePaster(Block(2, 2, {9, 99, 199, 255}), false);
-    canvas.brush.SetColor(kRed); // ignored in the paster
-    canvas.brush.PointerFrame(true, true, false, PaintSample::OnCanvas(10, 10)); // not automatic
-    EXPECT_EQ(canvas.paintedCount(), 0);
-    canvas.brush.Paster(PaintSample{});
-    EXPECT_EQ(canvas.paintedCount(), 0);
-    canvas.brush.Paster(PaintSample::OnCanvas(10.5f, 10.5f));
-    EXPECT_EQ(canvas.paintedCount(), 4);
-    EXPECT_EQ(canvas.at(9, 9), (Color32{9, 99, 199, 255}));
-    EXPECT_EQ(canvas.brush.GetColor(), kRed);
-}
-
-TEST(Glimbrush, OutAreaClearsTheBorderConnectedTransparentRegion) {
-    Canvas canvas;
-    engine::Texture2D area(kSize, kSize);
-    area.Fill({255, 255, 255, 255});
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < 5; ++x) area.SetPixel32(x, y, {0, 0, 0, 0});       // band at the left
-    for (int y = 20; y < 23; ++y)
-        for (int x = 20; x < 23; ++x) area.SetPixel32(x, y, {0, 0, 0, 0});     // enclosed hole
-    area.SetPixel32(28, 30, {0, 0, 0, 0}); // touches the frame from inside
-    area.SetPixel32(12, 28, {0, 0, 0, 0}); // alone, away from the frame
-    canvas.brush.SetOutAreaFromTex(area);
-    auto alpha = [&](int x, int y) { return canvas.at(x, y).a; };
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < 5; ++x) EXPECT_EQ(alpha(x, y), 0) << x << "," << y;
-    for (int x = 0; x < kSize; ++x) EXPECT_EQ(alpha(x, 0) + alpha(x, 31), 0);
-    for (int y = 0; y < kSize; ++y) EXPECT_EQ(alpha(31, y), 0);
-    EXPECT_EQ(alpha(21, 21), 255);
-    EXPECT_EQ(alpha(5, 10), 255);
-    EXPECT_EQ(alpha(12, 28), 255);
-    EXPECT_EQ(alpha(28, 30), 0);
-    EXPECT_EQ(alpha(28, 29), 255);
-    // Painting then skips the out area.
-    canvas.brush.UsePencil(4);
-    canvas.brush.StampPressed({4, 10});
-    EXPECT_EQ(canvas.at(3, 10), (Color32{kBase.r, kBase.g, kBase.b, 0}));
-    EXPECT_EQ(canvas.at(5, 10), kRed);
-}
-
-TEST(Glimbrush, OutAreaOfAnotherSizeChangesNothing) {
-    Canvas canvas;
-    engine::Texture2D area(16, 16);
-    canvas.brush.SetOutAreaFromTex(area);
-    EXPECT_EQ(canvas.brush.paintPixels(), canvas.brush.clearPixels());
-}
