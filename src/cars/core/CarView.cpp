@@ -15,6 +15,7 @@
 #include "engine/render/Texture2D.h"
 #include "src/cars/core/CarScenesManager.h"
 #include "src/cars/core/CarWheel.h"
+#include "src/cars/core/SkiPositionSetter.h"
 #include "src/foundation/ExtendedMethods.h"
 #include "src/foundation/Extensions.h"
 
@@ -141,6 +142,23 @@ void CarView::CreateWheel(WheelPosition position, const engine::GameObject* whee
         auto* to = slot->gameObject()->GetComponent<engine::CircleCollider2D>();
         if (from && to) to->SetRadius(from->radius());
     }
+    // Wheel smoke and sparks draw over the wheel and stay behind as the car moves on.
+    if (slot->gameObject()->GetComponentInChildren<engine::ParticleSystem>()) {
+        if (auto* renderer = slot->gameObject()->GetComponent<engine::SpriteRenderer>()) renderer->sortingOrder = 3;
+        for (int i = 0; i < slot->childCount(); ++i)
+            if (auto* particles = slot->GetChild(i)->gameObject()->GetComponent<engine::ParticleSystem>())
+                particles->main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
+    }
+    if (_isOverrideSkiPosition) PlaceSki(slot, wheel->GetComponent<SkiPositionSetter>());
+}
+
+void CarView::PlaceSki(engine::Transform* slot, const SkiPositionSetter* setter) const {
+    if (!setter) return;
+    const SkiData* data = setter->Find(gameObject()->name);
+    if (!data) return;
+    const engine::Vector3 p = slot->localPosition();
+    if (data->isOverride) slot->SetLocalPosition({data->SkiXPosition(), p.y, p.z});
+    else slot->SetLocalPosition({_initSkiPosition.x, _initSkiPosition.y, 0});
 }
 
 void CarView::AddUpgrade(engine::GameObject* upgrade, const std::string& key, const std::string& type) {

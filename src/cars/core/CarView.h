@@ -17,11 +17,13 @@ class GameObject;
 class ParticleSystem;
 class Rigidbody2D;
 class Texture2D;
+class Transform;
 } // namespace engine
 
 namespace cars::core {
 
 class CarWheel;
+class SkiPositionSetter;
 
 enum class WheelPosition { Front = 0, Rear = 1, MiddleFront = 2, MiddleRear = 3 };
 
@@ -87,6 +89,8 @@ public:
 
 private:
     void ChangePhysicsWheels(int bodyType);
+    // Moves a fitted ski's slot by the ski table of the template, when it lists this car.
+    void PlaceSki(engine::Transform* slot, const SkiPositionSetter* setter) const;
     std::vector<engine::Rigidbody2D*> WheelBodies() const;
 
     engine::Ref<CarWheel> _currentCarWheel;

@@ -7,6 +7,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/SortingGroup.h"
 #include "src/cars/core/CarScenesManager.h"
+#include "src/cars/core/HeroSound.h"
 
 namespace cars::core {
 
@@ -14,6 +15,7 @@ void HeroAnimation::Awake() {
     if (!instance) instance = this;
     sortingGroup = gameObject()->GetOrAddComponent<engine::SortingGroup>();
     heroAnimator = GetComponent<engine::Animator>();
+    heroSound = GetComponent<HeroSound>();
 }
 
 void HeroAnimation::OnEnable() {
@@ -87,6 +89,15 @@ void HeroAnimation::PlayCakeAnim(float normalizedTime) {
 void HeroAnimation::PlayHighSpeed(bool trigger) {
     engine::Animator* a = heroAnimator.get();
     if (a && a->runtimeAnimatorController() && a->GetBool("HighSpeed") != trigger) a->SetBool("HighSpeed", trigger);
+}
+
+void HeroAnimation::PlayOnSpeedUp() {
+    const engine::Animator* a = heroAnimator.get();
+    if (a && a->runtimeAnimatorController() && a->GetBool("Speed")) {
+        if (HeroSound* voice = heroSound.get()) voice->PlayRandomJoy();
+        return;
+    }
+    SetSpeedUp(true);
 }
 
 void HeroAnimation::Final() {

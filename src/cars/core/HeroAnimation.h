@@ -12,12 +12,15 @@ class SortingGroup;
 
 namespace cars::core {
 
+class HeroSound;
+
 class HeroAnimation : public engine::Behaviour {
 public:
     static inline engine::Ref<HeroAnimation> instance;
 
     engine::Ref<engine::Animator> heroAnimator;
     engine::Ref<engine::SortingGroup> sortingGroup;
+    engine::Ref<HeroSound> heroSound;
     bool _speedUpAnim = false;
     bool _lookBack = false;
     bool _stopExitAnim = false;
@@ -40,6 +43,8 @@ public:
     void PlayOnPaintAnim();
     void PlayCakeAnim(float normalizedTime);
     void PlayHighSpeed(bool trigger);
+    // Already speeding: a shout of joy; otherwise the driver starts to speed.
+    void PlayOnSpeedUp();
     void Final();
 
     bool SpeedUp() const { return _speedUpAnim; }

@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "src/cars/core/CarView.h"
+#include "src/cars/core/SkiPositionSetter.h"
 #include "tests/cars/support/CarsTestScene.h"
 
 namespace cars::test {
@@ -95,6 +96,57 @@ TEST_F(CarViewTest, ParticlesOffWithOrWithoutTheWheelSmoke) {
     EXPECT_TRUE(s2->activeSelf()) << "wheel smoke left alone";
     v2->ChangeParticleEnable(false, true);
     EXPECT_FALSE(s2->activeSelf());
+}
+
+TEST_F(CarViewTest, AFittedSkiMovesByTheTemplatesTableForItsCar) {
+    view->isSkiingCar = true;
+    view->_isOverrideSkiPosition = true;
+    view->_initSkiPosition = {0.4f, -0.2f};
+    engine::Transform* slot = car->transform()->Find("FrontWheel");
+    struct Case {
+        const char* carName;
+        bool isOverride;
+        engine::Vector3 expected;
+    };
+    const engine::Vector3 start{1.1f, -0.7f, 0.3f};
+    for (const Case& c : {Case{"07_Deer(Clone)", true, {2.5f, -0.7f, 0.3f}}, Case{"07_Deer", false, {0.4f, -0.2f, 0}},
+                          Case{"10_Bus", true, start}, Case{"01_CrystalBlue", true, {2.5f, -0.7f, 0.3f}}}) {
+        car->name = c.carName;
+        slot->SetLocalPosition(start);
+        engine::GameObject* ski = engine::GameObject::CreateTemplate("Ski");
+        auto* table = ski->AddComponent<core::SkiPositionSetter>();
+        for (core::SkiData& data : table->skiData) {
+            data.isOverride = c.isOverride;
+            data._skiXPosition = 2.5f;
+        }
+        view->CreateWheel(WheelPosition::Front, ski);
+        const engine::Vector3 p = slot->localPosition();
+        EXPECT_NEAR(p.x, c.expected.x, 1e-5f) << c.carName;
+        EXPECT_NEAR(p.y, c.expected.y, 1e-5f) << c.carName;
+        EXPECT_NEAR(p.z, c.expected.z, 1e-5f) << c.carName;
+    }
+    EXPECT_EQ(core::SkiPositionSetter().skiData.size(), 11u) << "every winter car key but 10";
+}
+
+TEST_F(CarViewTest, AWheelWithParticlesDrawsOverItAndLeavesTheSmokeBehind) {
+    engine::GameObject* wheel = engine::GameObject::CreateTemplate("SmokyWheel");
+    engine::GameObject* smoke = engine::GameObject::Create("Smoke", wheel->transform());
+    smoke->AddComponent<engine::ParticleSystem>();
+    engine::Transform* slot = car->transform()->Find("RearWheel");
+    auto* renderer = slot->gameObject()->AddComponent<engine::SpriteRenderer>();
+    renderer->sortingOrder = 6;
+    view->CreateWheel(WheelPosition::Rear, wheel);
+    EXPECT_EQ(renderer->sortingOrder, 3);
+    auto* copied = slot->Find("Smoke");
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->gameObject()->GetComponent<engine::ParticleSystem>()->main.simulationSpace,
+              engine::ParticleSystemSimulationSpace::World);
+
+    engine::Transform* front = car->transform()->Find("FrontWheel");
+    auto* plain = front->gameObject()->AddComponent<engine::SpriteRenderer>();
+    plain->sortingOrder = 6;
+    view->CreateWheel(WheelPosition::Front, engine::GameObject::CreateTemplate("PlainWheel"));
+    EXPECT_EQ(plain->sortingOrder, 6) << "no particles, no change";
 }
 
 } // namespace
