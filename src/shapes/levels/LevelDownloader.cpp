@@ -94,9 +94,11 @@ void UpdateLevelFiles(LevelDownloader& theDownloader, const Settings::Config& th
         theCoroutineManager.StartAction(std::move(theReady));
         return;
     }
-    theDownloader.DownloadFiles().OnDone([ready = std::move(theReady)] {
+    engine::Debug::Log("Download Levels Start");
+    theDownloader.DownloadFiles().OnDone([manager = &theCoroutineManager, ready = std::move(theReady)] {
+        engine::Debug::Log("Download Levels Complete");
         LevelsRestorer::TryRestoreFiles();
-        if (ready) ready();
+        manager->StartAction(ready);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "src/shapes/settings/Config.h"
 
+#include "engine/core/Application.h"
 #include "src/appstate/AppSettings.h"
 
 namespace Game::Shapes::Settings {
@@ -14,7 +15,17 @@ Config Config::ForLevelServer(std::string theServer) {
 }
 
 Config Config::FromAppSettings() {
-    return ForLevelServer(AppSettings::GetString("shapes_level_server", kDefaultLevelServer));
+    Config config = ForLevelServer(AppSettings::GetString("shapes_level_server", kDefaultLevelServer));
+    std::string site = AppSettings::GetString("site_url", "https://playroom.example");
+    while (!site.empty() && site.back() == '/') site.pop_back();
+    config.CompanyUrl = site;
+    config.PrivacyPolicyUrl = site + "/privacy";
+    config.TermOfUseUrl = site + "/terms";
+    config.SupportMail = AppSettings::GetString("support_email", "support@playroom.example");
+    config.AndroidStoreUrl =
+        AppSettings::GetString("store_url", "market://details?id=" + engine::Application::identifier());
+    config.IosStoreUrl = config.AndroidStoreUrl;
+    return config;
 }
 
 } // namespace Game::Shapes::Settings
