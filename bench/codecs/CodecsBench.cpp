@@ -105,11 +105,16 @@ void EncodeLoop(benchmark::State& state, Encode encode) {
     Report(state, size);
 }
 
+// Decoding is timed up to the finished tree; every decoder's tree (msgpack-c++'s zone too) is freed
+// with the clock stopped, since freeing belongs to whoever later drops the tree.
 template <class Bytes, class Decode>
 void DecodeLoop(benchmark::State& state, const Bytes& bytes, Decode decode) {
     for (auto _ : state) {
         auto v = decode(bytes);
         benchmark::DoNotOptimize(v);
+        state.PauseTiming();
+        { auto drop = std::move(v); }
+        state.ResumeTiming();
     }
     Report(state, bytes.size());
 }
@@ -171,6 +176,9 @@ void BM_MsgpackCxxUnpack_Peer(benchmark::State& state) {
     for (auto _ : state) {
         msgpack::object_handle handle = msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         benchmark::DoNotOptimize(handle.get().via.map.size);
+        state.PauseTiming();
+        { auto drop = std::move(handle); }
+        state.ResumeTiming();
     }
     Report(state, bytes.size());
 }

@@ -387,11 +387,10 @@ Value BOR::readValue(DecodeCursor& in, int depth) {
         auto bytes = in.take(static_cast<std::size_t>(argument));
         std::u16string s;
         if (major == MajorAscii) {
-            s.reserve(bytes.size());
-            for (std::uint8_t b : bytes) {
-                if (b >= 0x80) in.fail("non-ASCII byte in an ASCII string");
-                s.push_back(b);
-            }
+            std::uint8_t high = 0;
+            for (std::uint8_t b : bytes) high |= b;
+            if (high >= 0x80) in.fail("non-ASCII byte in an ASCII string");
+            s.assign(bytes.begin(), bytes.end());
         } else if (!DecodeUtf8Units(bytes.data(), bytes.size(), s)) {
             in.fail("malformed UTF-8 in a string");
         }

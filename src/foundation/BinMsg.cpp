@@ -564,7 +564,8 @@ private:
 // ---------------------------------------------------------------------------------------------
 class Reader {
 public:
-    explicit Reader(std::span<const std::uint8_t> data) : p_(data.data()), end_(data.data() + data.size()) {
+    explicit Reader(std::span<const std::uint8_t> data)
+        : p_(data.data()), end_(data.data() + data.size()), budget_(data.size()) {
         // The header's table-size hints are not trusted: tables grow with what the data really hold.
         p_ += 6;
     }
@@ -616,8 +617,28 @@ private:
     }
 
     // Room reserved ahead for a container. Nested containers all see the same remaining bytes, so a
-    // full reservation at every level would multiply; beyond this the containers grow as they fill.
-    static std::size_t Reserve(std::uint64_t count) { return static_cast<std::size_t>(std::min<std::uint64_t>(count, 256)); }
+    // full reservation at every open level would multiply. Up to 256 elements are always reserved;
+    // beyond that a container draws on one budget of the input's size, given back once it is filled.
+    // Memory not yet backed by read elements so stays below the input's size plus 256 elements per
+    // open level, and a big list or table still gets its room at once instead of growing into it.
+    class Reservation {
+    public:
+        Reservation(Reader& reader, std::uint64_t count) : reader_(reader) {
+            const std::uint64_t base = std::min<std::uint64_t>(count, 256);
+            extra_ = static_cast<std::size_t>(std::min<std::uint64_t>(count - base, reader.budget_));
+            reader.budget_ -= extra_;
+            size = static_cast<std::size_t>(base) + extra_;
+        }
+        ~Reservation() { reader_.budget_ += extra_; }
+        Reservation(const Reservation&) = delete;
+        Reservation& operator=(const Reservation&) = delete;
+
+        std::size_t size = 0;
+
+    private:
+        Reader& reader_;
+        std::size_t extra_ = 0;
+    };
 
     std::int32_t Int32Value() {
         const std::uint8_t tag = U8();
@@ -677,12 +698,10 @@ private:
 
     Value AsciiString(std::uint32_t n) {
         Need(n);
-        std::u16string s(n, u'\0');
-        for (std::uint32_t i = 0; i < n; ++i) {
-            const std::uint8_t b = p_[i];
-            if (b >= 0x80) Fail("non-ASCII byte in an ASCII string");
-            s[i] = b;
-        }
+        std::uint8_t high = 0;
+        for (std::uint32_t i = 0; i < n; ++i) high |= p_[i];
+        if (high >= 0x80) Fail("non-ASCII byte in an ASCII string");
+        std::u16string s(p_, p_ + n);
         p_ += n;
         EnterString(s);
         return Value(std::move(s));
@@ -790,7 +809,8 @@ private:
             case CAny: {
                 CheckCount(n, 1);
                 std::vector<Value> items;
-                items.reserve(Reserve(n));
+                const Reservation room(*this, n);
+                items.reserve(room.size);
                 for (std::uint32_t i = 0; i < n; ++i) items.push_back(ReadValue(depth));
                 return Value(Array::Make(TypeDesc::Any(), std::move(items)));
             }
@@ -821,7 +841,8 @@ private:
                 const TypeDesc type = ReadType(U8(), depth);
                 if (product > Remaining()) Fail("array dimensions exceed the remaining data");
                 std::vector<Value> items;
-                items.reserve(Reserve(product));
+                const Reservation room(*this, product);
+                items.reserve(room.size);
                 for (std::uint64_t i = 0; i < product; ++i) {
                     items.push_back(ReadValue(depth));
                     CheckElement(type, items.back());
@@ -837,7 +858,8 @@ private:
             case CStackSub: {
                 CheckCount(n, 1);
                 auto s = std::make_shared<Stack>();
-                s->items.reserve(Reserve(n));
+                const Reservation room(*this, n);
+                s->items.reserve(room.size);
                 for (std::uint32_t i = 0; i < n; ++i) s->Push(ReadValue(depth));
                 return Value(std::move(s));
             }
@@ -847,7 +869,8 @@ private:
                 const TypeDesc type = ReadType(sub, depth);
                 CheckCount(n, 1);
                 std::vector<Value> items;
-                items.reserve(Reserve(n));
+                const Reservation room(*this, n);
+                items.reserve(room.size);
                 for (std::uint32_t i = 0; i < n; ++i) {
                     items.push_back(ReadValue(depth));
                     CheckElement(type, items.back());
@@ -861,7 +884,8 @@ private:
     Value Packed(std::uint32_t n, std::size_t minBytes, Kind kind, F readOne) {
         CheckCount(n, minBytes);
         std::vector<Value> items;
-        items.reserve(Reserve(n));
+        const Reservation room(*this, n);
+        items.reserve(room.size);
         for (std::uint32_t i = 0; i < n; ++i) items.push_back(readOne());
         return Value(Array::Make(TypeDesc::Of(kind), std::move(items)));
     }
@@ -949,7 +973,8 @@ private:
                 const std::uint32_t n = Count(tag);
                 CheckCount(n, 1);
                 auto list = std::make_shared<List>();
-                list->reserve(Reserve(n));
+                const Reservation room(*this, n);
+                list->reserve(room.size);
                 for (std::uint32_t i = 0; i < n; ++i) list->push_back(ReadValue(depth + 1));
                 return Value(std::move(list));
             }
@@ -957,7 +982,8 @@ private:
                 CheckDepth(depth);
                 const std::uint32_t n = Count(tag);
                 CheckCount(n, 2);
-                auto table = std::make_shared<Table>(Reserve(n));
+                const Reservation room(*this, n);
+                auto table = std::make_shared<Table>(room.size);
                 for (std::uint32_t i = 0; i < n; ++i) {
                     Value key = ReadValue(depth + 1);
                     Value value = ReadValue(depth + 1);
@@ -971,6 +997,7 @@ private:
 
     const std::uint8_t* p_;
     const std::uint8_t* end_;
+    std::size_t budget_;  // elements that containers may still reserve beyond their first 256
     std::vector<std::u16string> strings_;
     std::vector<ObjectPtr> objects_;
 };

@@ -44,13 +44,10 @@ float HalfToFloat(std::uint16_t half) {
 }
 
 std::u16string AsciiString(DecodeCursor& in, std::span<const std::uint8_t> bytes) {
-    std::u16string s;
-    s.reserve(bytes.size());
-    for (std::uint8_t b : bytes) {
-        if (b >= 0x80) in.fail("non-ASCII byte in an ASCII string");
-        s.push_back(b);
-    }
-    return s;
+    std::uint8_t high = 0;
+    for (std::uint8_t b : bytes) high |= b;
+    if (high >= 0x80) in.fail("non-ASCII byte in an ASCII string");
+    return std::u16string(bytes.begin(), bytes.end());
 }
 
 // Raw bytes of an indefinite-length string up to the next break byte, which is consumed.

@@ -595,4 +595,33 @@ TEST_F(BinMsgTest, HeaderCarriesTableSizeHints) {
     EXPECT_EQ(Bytes(bytes.begin() + 2, bytes.begin() + 6), Bytes(4, 0));
 }
 
+TEST_F(BinMsgTest, BigContainersInsideBigContainersRoundTrip) {
+    // Lists and tables past the first reservation, nested in one another, so that the room each draws
+    // ahead is handed on and back correctly.
+    auto outer = std::make_shared<List>();
+    for (int i = 0; i < 3; ++i) {
+        auto table = std::make_shared<Table>();
+        for (int k = 0; k < 700; ++k) table->set(Value(i * 1000 + k), Value(k % 2 == 0));
+        auto inner = std::make_shared<List>();
+        for (int k = 0; k < 5000; ++k) inner->push_back(Value(k));
+        outer->push_back(Value(table));
+        outer->push_back(Value(inner));
+    }
+    const Value v(outer);
+    EXPECT_EQ(BinMsg::Decode(BinMsg::Encode(v)), v);
+}
+
+TEST_F(BinMsgTest, NestedListsClaimingTheWholeInputFailCleanly) {
+    // Every level claims as many elements as bytes remain; each is cut off by the next level.
+    Bytes b = Msg({});
+    for (int level = 0; level < 200; ++level) {
+        b.push_back(0x80 | 0x1C | 0x00);  // list, four-byte count form
+        b.push_back(0x00);
+        b.push_back(0x0F);
+        b.push_back(0xFF);
+    }
+    b.resize(b.size() + 4000, 0x00);  // nulls, far fewer than the counts claim
+    EXPECT_THROW(BinMsg::Decode(b), DecodeError);
+}
+
 } // namespace
