@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/WheelJoint2D.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 
 namespace cars::list {
@@ -95,6 +96,34 @@ void CarList::changeCar() {
 const engine::MethodTable* CarList::methodTable() const {
     static const engine::MethodTable table =
         engine::MethodTable(Behaviour::methodTable()).Add("changeCar", &CarList::changeCar);
+    return &table;
+}
+
+void StartButton::StartButtonFade() {
+    if (auto* animator = GetComponent<engine::Animator>()) animator->SetBool("Fading", true);
+}
+
+void StartButton::Destroy() { engine::Object::Destroy(gameObject()); }
+
+const engine::MethodTable* StartButton::methodTable() const {
+    static const engine::MethodTable table = engine::MethodTable(Behaviour::methodTable())
+                                                 .Add("StartButtonFade", &StartButton::StartButtonFade)
+                                                 .Add("Destroy", &StartButton::Destroy);
+    return &table;
+}
+
+void StartFlash::Awake() {
+    if (!instance) instance = this;
+    _animator = GetComponent<engine::Animator>();
+}
+
+void StartFlash::PlayAniation() {
+    if (engine::Animator* animator = _animator.get()) animator->Play("Play", -1, 0);
+}
+
+const engine::MethodTable* StartFlash::methodTable() const {
+    static const engine::MethodTable table =
+        engine::MethodTable(Behaviour::methodTable()).Add("PlayAniation", &StartFlash::PlayAniation);
     return &table;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The cars game's animated start screen pieces: the road and house rows that leapfrog after the
-// camera, the car that drives off with the camera after it, and the list of cars shown one at a
-// time by a button.
+// camera, the car that drives off with the camera after it, the list of cars shown one at a
+// time by a button, the start button that fades out and the screen flash.
 
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+class Animator;
 class Camera;
 class GameObject;
 class Rigidbody2D;
@@ -59,6 +60,25 @@ public:
     int current = 0;
 
     void changeCar();
+    const engine::MethodTable* methodTable() const override;
+};
+
+class StartButton : public engine::Behaviour {
+public:
+    // Sets the animator bool "Fading"; the fade's animation ends with `Destroy`.
+    void StartButtonFade();
+    void Destroy();
+    const engine::MethodTable* methodTable() const override;
+};
+
+class StartFlash : public engine::Behaviour {
+public:
+    static inline engine::Ref<StartFlash> instance;  // the first flash created
+    engine::Ref<engine::Animator> _animator;
+
+    void Awake() override;
+    // Plays the state "Play" from its start.
+    void PlayAniation();
     const engine::MethodTable* methodTable() const override;
 };
 
