@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Event.h"
 #include "engine/core/MethodTable.h"
 #include "engine/core/Random.h"
@@ -159,6 +160,13 @@ void GamePlatform::OnPointerClick(engine::PointerEventData&) {
 }
 
 void GamePlatform::StartGame(const EventParams& params) {
+    // A second tap while the game's scene loads would be refused by the scene manager; it is
+    // no second start either, so it reports nothing.
+    GlobalSceneManager* running = GlobalSceneManager::instance.get();
+    if (running && running->_isLoading) {
+        engine::Debug::Log("GamePlatform: " + GameName() + " is already starting");
+        return;
+    }
     AnalyticsManager::Instance()->SendEventAppMetrica("start_game", params);
     if (GlobalSceneManager* gsm = GlobalSceneManager::instance.get()) gsm->LoadScene(sceneLoad, nullptr, nullptr, true);
     MenuSwipe::IsFromGames = true;

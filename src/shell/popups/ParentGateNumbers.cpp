@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <vector>
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodTable.h"
 #include "engine/core/Random.h"
@@ -42,11 +44,29 @@ void ParentGateNumbers::RefreshParentGate() {
 void ParentGateNumbers::GenerateValues() {
     _number2 = engine::Random::Range(1, _maxValue - _number1 + 1);
     const int right = _number1 + _number2;
+    auto taken = [this, right](int value) {
+        return value == right || std::find(_answers.begin(), _answers.end(), value) != _answers.end();
+    };
+    bool reported = false;
     for (int i = 0; i < _answersCount; ++i) {
+        // Draw among the values still free. Values set in the content may leave too few of them
+        // (a narrow answer range); then the next free numbers above the range serve, so the
+        // question can always be answered and the gate never spins.
+        std::vector<int> free;
+        for (int value = _number1; value <= _maxAnswerValue; ++value)
+            if (!taken(value)) free.push_back(value);
         int candidate;
-        do {
-            candidate = engine::Random::Range(_number1, _maxAnswerValue + 1);
-        } while (candidate == right || std::find(_answers.begin(), _answers.end(), candidate) != _answers.end());
+        if (!free.empty()) {
+            candidate = free[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(free.size())))];
+        } else {
+            if (!reported)
+                engine::Debug::LogWarning("ParentGateNumbers: answers " + std::to_string(_number1) + ".." +
+                                          std::to_string(_maxAnswerValue) + " leave no wrong answer for " +
+                                          std::to_string(right) + "; taking numbers above the range");
+            reported = true;
+            candidate = std::max(_maxAnswerValue, right) + 1;
+            while (taken(candidate)) ++candidate;
+        }
         _answers[static_cast<size_t>(i)] = candidate;
     }
     _answers[0] = right;

@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/PerRuntimeRef.h"
 #include "engine/core/Ref.h"
 #include "src/shell/popups/ErrorTerm.h"
 
@@ -21,7 +22,8 @@ class PrivacyPolicyAlert;
 
 class UIController : public engine::Behaviour {
 public:
-    static inline engine::Ref<UIController> instance;
+    // The current menu's hub; each runtime starts without one.
+    static inline engine::PerRuntimeRef<UIController> instance;
 
     engine::Ref<ParentGateNumbers> parentGateNumber;
     engine::Ref<RatePopup> ratePopup;

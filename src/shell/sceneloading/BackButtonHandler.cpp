@@ -17,17 +17,29 @@ void BackButtonHandler::Awake() {
     _scenesMap.clear();
 }
 
-void BackButtonHandler::Start() {
-    _sceneManager = GlobalSceneManager::instance;
-    if (GlobalSceneManager* manager = _sceneManager.get()) {
-        _routeToken = manager->onAnySceneLoaded.Add(this, &BackButtonHandler::SceneRoute);
+void BackButtonHandler::Start() { Subscribe(); }
+
+GlobalSceneManager* BackButtonHandler::Subscribe() {
+    // The scene manager may wake after this handler (another order of the start-up content) or
+    // be replaced; the history follows whichever manager is current.
+    GlobalSceneManager* current = GlobalSceneManager::instance.get();
+    if (current == _sceneManager.get() && (_subscribed || !current)) return current;
+    Unsubscribe();
+    _sceneManager = current;
+    if (current) {
+        _routeToken = current->onAnySceneLoaded.Add(this, &BackButtonHandler::SceneRoute);
         _subscribed = true;
     }
+    return current;
+}
+
+void BackButtonHandler::Unsubscribe() {
+    if (GlobalSceneManager* manager = _sceneManager.get(); manager && _subscribed) manager->onAnySceneLoaded.Remove(_routeToken);
+    _subscribed = false;
 }
 
 void BackButtonHandler::OnDestroy() {
-    if (GlobalSceneManager* manager = _sceneManager.get(); manager && _subscribed) manager->onAnySceneLoaded.Remove(_routeToken);
-    _subscribed = false;
+    Unsubscribe();
     if (instance.get() == this) instance = nullptr;
 }
 
@@ -39,8 +51,8 @@ void BackButtonHandler::SceneRoute() {
 }
 
 void BackButtonHandler::Update() {
+    GlobalSceneManager* manager = Subscribe();
     if (isAnotherHandler || !engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
-    GlobalSceneManager* manager = _sceneManager.get();
     if (!manager || !manager->loaded) return;
     OnBackPressed();
 }
@@ -51,7 +63,7 @@ void BackButtonHandler::OnBackPressed() {
         const std::string target = _scenesMap[_scenesMap.size() - 2];
         if (CarSceneSwitcher* cars = CarSceneSwitcher::live()) {
             cars->LoadScene(target, 0);
-        } else if (GlobalSceneManager* manager = _sceneManager.get()) {
+        } else if (GlobalSceneManager* manager = GlobalSceneManager::instance.get()) {
             manager->LoadScene(target, nullptr, nullptr, 0.0f);
         }
         return;

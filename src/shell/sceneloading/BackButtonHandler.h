@@ -37,6 +37,9 @@ public:
 
 private:
     void OnBackPressed();
+    // Follows the current scene manager's loads; returns it (null when there is none).
+    GlobalSceneManager* Subscribe();
+    void Unsubscribe();
     engine::EventToken _routeToken{};
     bool _subscribed = false;
 };

@@ -8,6 +8,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/core/PerRuntimeRef.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
@@ -59,7 +60,11 @@ public:
     Attractions attractions;
     Background background;
     engine::Ref<engine::Image> _image;
-    static inline State _state = State::Day;
+    struct DayAtStart {
+        static constexpr State initial = State::Day;
+    };
+    // The current mode: kept across menu loads for the rest of the run, day in a new run.
+    static inline engine::PerRuntimeValue<State, DayAtStart> _state;
 
     void Awake() override;
     void Start() override;

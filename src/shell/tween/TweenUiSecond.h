@@ -1,7 +1,8 @@
 #pragma once
 // The app's own UI tween engine: moves, rotates and scales objects, runs a number between two
-// values and runs delayed callbacks. Its host object "Tween" is kept across scene loads, so
-// the tweening library's kill-all at a scene load does not touch these tweens.
+// values and runs delayed callbacks. Its host object "Tween" belongs to its scene and ends with
+// it, so each scene that uses this engine carries its own host; the tweening library's kill-all
+// at a scene load does not touch these tweens, but without a host they stand still.
 // (Class `TweenUi`; the file name differs from TweenUI.h in more than letter case, so both
 // survive a checkout on a case-insensitive file system.)
 

@@ -60,7 +60,6 @@ void BuildMenu(engine::Scene) {
 class BackKey : public engine::test::EngineTest {
 protected:
     BackKey() {
-        UIController::instance = nullptr;
         engine::Content::RegisterLabel("shell", false);
         engine::Content::RegisterScene("Menu", "shell", BuildMenu);
         for (const char* name : {"Entry", "OutDoor_City", "Garage_City", "City_City", "Coloring"})
@@ -205,6 +204,32 @@ TEST_F(BackKey, ExitPanelTogglesOnItsOwn) {
     handler->ShowExitPanel();
     StepSeconds(0.5f);
     EXPECT_FALSE(exit->gameObject()->activeSelf());
+}
+
+} // namespace
+
+namespace {
+
+class BackKeyOrder : public engine::test::EngineTest {};
+
+TEST_F(BackKeyOrder, HistoryIsRecordedWhenTheSceneManagerWakesAfterTheHandler) {
+    engine::Content::RegisterLabel("shell", false);
+    for (const char* name : {"Entry", "Menu", "Coloring"}) engine::Content::RegisterScene(name, "shell", [](engine::Scene) {});
+    GameObject* early = GameObject::Create("Back");
+    engine::DontDestroyOnLoad(early);
+    auto* handler = early->AddComponent<BackButtonHandler>();
+    StepFrame();  // the handler starts without a scene manager
+    GameObject* late = GameObject::Create("Scenes");
+    auto* manager = late->AddComponent<GlobalSceneManager>();
+    StepFrame();
+    for (const char* scene : {"Menu", "Coloring"}) {
+        manager->LoadScene(scene, nullptr, nullptr, 0.0f);
+        StepFrames(3);
+    }
+    EXPECT_EQ(handler->_scenesMap, (std::vector<std::string>{"Menu", "Coloring"}));
+    engine.PressKey(engine::KeyCode::Escape);
+    StepFrames(3);
+    EXPECT_EQ(GlobalSceneManager::currentSceneName(), "Menu");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -11,11 +12,14 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/device/Device.h"
 #include "engine/device/DiskSpace.h"
+#include "engine/device/RecordingAnalytics.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Text.h"
+#include "src/appstate/AnalyticsManager.h"
 #include "src/appstate/UserPreferences.h"
 #include "src/shell/menu/AssetMaster.h"
 #include "src/shell/menu/DownloadPopup.h"
@@ -223,6 +227,20 @@ TEST_F(Menu, IncludedContentStartsOfflineFromTheFirstLaunch) {
     StepFrames(3);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "CarsStart");
     engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+}
+
+TEST_F(Menu, ADoubleTapStartsTheGameOnce) {
+    engine::DeviceFakes sdk = engine::Device::InstallFakes();
+    AnalyticsManager::Instance()->enableAnalytics = true;
+    GamePlatform* tile = MakeTile("coloring");
+    UserPreferences::Instance()->SetStatusOfAttraction("coloring", true);
+    Tap(tile);
+    Tap(tile);  // while the first load runs
+    StepFrames(3);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "CarsStart");
+    const auto events = sdk.appMetrica->events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "start_game"), 1);
+    engine::Device::Reset();
 }
 
 TEST_F(Menu, TitleFadesAndSinksWithDistance) {

@@ -41,13 +41,11 @@ const Color kNight{0.1f, 0.1f, 0.3f, 1};
 class MenuScenery : public engine::test::EngineTest {
 protected:
     MenuScenery() {
-        NightMode::_state = NightMode::State::Day;
         // Local time is UTC+3 in these tests.
         engine::WallClock::SetTimeZone(std::make_shared<engine::FixedOffsetTimeZone>(3 * 3600));
     }
     ~MenuScenery() override {
         NightMode::SequenceColor.Kill();
-        NightMode::_state = NightMode::State::Day;
         engine::WallClock::SetTimeSource(nullptr);
         engine::WallClock::SetTimeZone(nullptr);
     }

@@ -161,6 +161,25 @@ TEST_F(Popups, GateQuestionsAndAnswers) {
     }
 }
 
+TEST_F(Popups, GateSettingsThatLeaveTooFewWrongAnswersStillGiveThreeDifferentOnes) {
+    struct Case {
+        int number1, maxValue, maxAnswer;
+    };
+    // A range of two values, one value, an answer range below the sum, and a sum that cannot grow.
+    for (Case c : {Case{10, 19, 11}, Case{10, 11, 10}, Case{10, 19, 5}, Case{10, 10, 40}}) {
+        gate->_number1 = c.number1;
+        gate->_maxValue = c.maxValue;
+        gate->_maxAnswerValue = c.maxAnswer;
+        for (int round = 0; round < 5; ++round) {
+            gate->RefreshParentGate();
+            std::set<int> values;
+            for (auto& label : gate->_answerTexts) values.insert(std::stoi(label->text()));
+            EXPECT_EQ(values.size(), 3u) << c.number1 << " " << c.maxValue << " " << c.maxAnswer;
+            EXPECT_EQ(values.count(gate->_number1 + gate->_number2), 1u);
+        }
+    }
+}
+
 TEST_F(Popups, GateClosedWithoutAnAnswerRunsNothingAndUpdateModeAsksAnew) {
     int success = 0, fail = 0;
     gate->Show([&] { ++success; }, [&] { ++fail; });

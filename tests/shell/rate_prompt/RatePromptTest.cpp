@@ -71,7 +71,6 @@ protected:
         manager = host->AddComponent<RateManager>();
         GameObject* ui = GameObject::Create("UI");
         engine::DontDestroyOnLoad(ui);
-        UIController::instance = nullptr;
         controller = ui->AddComponent<UIController>();
         popup = MakePopup<RatePopup>("Rate");
         controller->ratePopup = popup;
