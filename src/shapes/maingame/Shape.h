@@ -74,6 +74,8 @@ public:
     void SetColorId(std::string theId) { mColorId = std::move(theId); }
     void SetFormId(std::string theId) { mFormId = std::move(theId); }
     Hole* GetHole() const { return mHole.get(); }
+    // The hole reserved for this shape (the endless game pairs them before any drop).
+    void SetHole(Hole* theHole) { mHole = theHole; }
     Trails::Trail* Trail() const;
     void SetTrail(Trails::Trail* theTrail);
 
