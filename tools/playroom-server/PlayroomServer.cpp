@@ -1,5 +1,6 @@
 #include "tools/playroom-server/PlayroomServer.h"
 
+#include "tools/playroom-server/BannerRoutes.h"
 #include "tools/playroom-server/ContentRoutes.h"
 #include "tools/playroom-server/LevelRoutes.h"
 
@@ -47,21 +48,25 @@ void PlayroomServer::Mount() {
                 res.set_content_provider(
                     64, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
                 return;
-            case Fault::RpcError:
-                res.set_content(R"({"jsonrpc": "2.0", "id": null, "error": {"code": -32000, "message": "rejected"}})",
-                                "application/json");
+            case Fault::RpcError: {
+                const EndpointReply rejected = ep->Rejected();
+                res.status = rejected.status;
+                res.set_content(rejected.body, rejected.contentType.c_str());
                 return;
+            }
             default:
                 break;
             }
-            EndpointReply reply = ep->Handle(req.body);
+            EndpointRequest request{req.body, {}};
+            for (const auto& [key, value] : req.headers) request.headers.emplace(key, value);
+            EndpointReply reply = ep->HandleRequest(request);
             if (fault.fault == Fault::LateReply) {
                 const auto until = std::chrono::steady_clock::now() +
                                    std::chrono::milliseconds(static_cast<int>(fault.delaySeconds * 1000));
                 while (!stopping_ && std::chrono::steady_clock::now() < until)
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
-            if (fault.fault == Fault::MalformedBody) reply = {200, R"({"jsonrpc": "2.0", "result": [)"};
+            if (fault.fault == Fault::MalformedBody) reply = ep->Malformed(reply);
             res.status = reply.status;
             res.set_content(reply.body, reply.contentType.c_str());
         });
@@ -75,6 +80,11 @@ void PlayroomServer::Mount() {
         auto& count = counts_["levels"];
         if (!count) count = std::make_unique<std::atomic<int>>(0);
         MountLevelRoutes(*http_, levelsFolder_, faults_, *count);
+    }
+    if (serveBanners_) {
+        auto& count = counts_["banners"];
+        if (!count) count = std::make_unique<std::atomic<int>>(0);
+        MountBannerRoutes(*http_, faults_, *count);
     }
     http_->Post("/control/fault", [this](const httplib::Request& req, httplib::Response& res) {
         auto body = nlohmann::json::parse(req.body, nullptr, false);

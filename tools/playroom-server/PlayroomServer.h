@@ -45,6 +45,9 @@ public:
     // Before Start: serve the shapes game's level files from `folder` (see LevelRoutes.h).
     void ServeLevels(std::filesystem::path folder) { levelsFolder_ = std::move(folder); }
 
+    // Before Start: serve the demo banner lists and pictures (see BannerRoutes.h).
+    void ServeBanners() { serveBanners_ = true; }
+
     // Binds 127.0.0.1 (port 0: any free port) and serves on a thread. Returns the port, or -1.
     int Start(int port = 0);
     // Serves on the calling thread until Stop (for the stand-alone program).
@@ -70,6 +73,7 @@ private:
     int port_ = -1;
     std::filesystem::path contentFolder_;
     std::filesystem::path levelsFolder_;
+    bool serveBanners_ = false;
 };
 
 } // namespace playroom_server
