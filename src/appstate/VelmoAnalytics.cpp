@@ -103,7 +103,8 @@ void VelmoAnalytics::SetEvent(const std::string& eventName, TablePtr eventParams
     ++id;
     eventParams->set(Value("index"), Value(id));
     record->set(Value("params"), Value(eventParams));
-    prefsToSync().Set(engine::NewGuid(), Value(record));
+    // Appended to the queue's journal: the cost stays the same however many records wait.
+    prefsToSync().Append(engine::NewGuid(), Value(record));
 }
 
 TablePtr VelmoAnalytics::GetSyncEvents() {
@@ -118,8 +119,9 @@ TablePtr VelmoAnalytics::GetSyncEvents() {
     }
     for (auto& [key, value] : entries) {
         if (value.is<std::u16string>()) value = Value(Ascii(value.string()));
-        batch.Set(key.is<std::u16string>() ? key.utf8() : event_params::ToSdk(key).dump(), value);
+        batch[key.is<std::u16string>() ? key.utf8() : event_params::ToSdk(key).dump()] = value;
     }
+    batch.Save();  // once for the whole batch
     return batch.GetData();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The maker's own usage-event client. Every event becomes a record in the persistent queue
-// "user-prefs-sync" under a new GUID; a routine takes up to 101 records every 10 seconds,
+// "user-prefs-sync" under a new GUID (appended to the queue's journal, which the next upload
+// pass or launch folds into the queue's file); a routine takes up to 101 records every 10 seconds,
 // flattens their parameters into the server's columns and posts them as one JSON-RPC batch
 // to the analytics server's "events" path.
 //

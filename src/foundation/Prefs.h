@@ -49,7 +49,8 @@ public:
     // Deletes the file when it exists; nothing for an empty id.
     static void Remove(const std::string& id, bool temporary = false);
 
-    // Forgets the default store (tests switch data folders between cases).
+    // Forgets the default store, so that the next use reads its file again (each runtime opens
+    // its own on first use).
     static void ResetDefaultPrefs();
 
 private:
@@ -92,6 +93,16 @@ public:
     // Stores, marks dirty and saves at once.
     void Set(std::string_view key, Value value);
 
+    // Stores the value and appends the entry to the store's journal "<file>.journal" instead of
+    // rewriting the file, so the cost does not grow with the store; once it returns, the entry
+    // survives the process being killed. The journal is folded into the file by the next save and at
+    // the next load (a torn last record is ignored). Any other change folds it first, so that a
+    // replayed journal never undoes a later change. When the journal cannot be written, the store
+    // saves in full instead.
+    void Append(std::string_view key, Value value);
+    // "<file>.journal"
+    static std::string JournalPath(const std::string& id, bool temporary);
+
     // T{} when absent or null; a value of another kind is a ValueCastError.
     template <class T>
     T Get(std::string_view key) const {
@@ -127,8 +138,13 @@ private:
     static Value Key(std::string_view key) { return Value(key); }
     void Store(std::string_view key, Value value);
     void KeepUnusableFile(const std::optional<std::vector<std::uint8_t>>& bytes, const std::string& why);
+    void ReplayJournal();
+    void FoldJournal();
+    bool AppendToJournal(const Value& key, const Value& value);
 
     bool writeFailureLogged_ = false;
+    bool journalPending_ = false;  // the journal file holds entries the store file may lack
+    bool journalUsable_ = true;    // false after a failed or partial append: nothing more goes after it
 };
 
 template <class T>
