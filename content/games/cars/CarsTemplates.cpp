@@ -8,6 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -23,6 +26,9 @@
 #include "src/cars/core/CarView.h"
 #include "src/cars/core/CarWheel.h"
 #include "src/cars/core/HeroAnimation.h"
+#include "src/cars/core/HeroSound.h"
+#include "src/cars/core/MoveTrack.h"
+#include "src/cars/garage/HeroHeadAnimation.h"
 #include "src/cars/core/ResourcesManager.h"
 #include "src/cars/race/FinishFireworks2.h"
 
@@ -62,9 +68,15 @@ engine::AnimatorController* DriverController() {
         t.exitTime = 1.0f;
         return t;
     };
-    layer.states.push_back(state("Idle", "Idle", 1, true));
+    // Idling, the driver nods now and then.
+    engine::AnimatorState idle = state("Idle", "Idle", 6, true);
+    engine::AnimationEvent nod;
+    nod.time = 5.0f;
+    nod.functionName = "PlayHeadAnimations";
+    idle.events.push_back(nod);
+    layer.states.push_back(idle);
     for (const char* s : {"Hello", "Stun", "StopEnter", "Whistles", "Yawns", "Scary1", "Scary2", "BadRoad", "Cake",
-                          "Sneeze", "Cough", "Wow", "Smile", "BreathShort"}) {
+                          "Sneeze", "Cough", "Wow", "Smile", "BreathShort", "Nod", "Wave"}) {
         layer.states.push_back(state(s, "", 1.0f, false));
         layer.transitions.push_back(toIdle(s));
     }
@@ -74,9 +86,29 @@ engine::AnimatorController* DriverController() {
     photo.time = 2.3f;
     photo.functionName = "TakeHeroPhoto";
     jump.events.push_back(photo);
+    engine::AnimationEvent shout;
+    shout.time = 0.1f;
+    shout.functionName = "PlayRandomJump";
+    jump.events.push_back(shout);
     layer.states.push_back(jump);
     controller->layers.push_back(layer);
     return controller;
+}
+
+// A caterpillar band under the digger: a dark line between its wheels whose texture the band scrolls.
+void AddBand(GameObject* car, cars::core::CarWheel* wheel) {
+    GameObject* bandObject = GameObject::Create("Band", car->transform());
+    auto* line = bandObject->AddComponent<engine::LineRenderer>();
+    line->useWorldSpace = false;
+    line->SetPositions(std::vector<engine::Vector3>{{-1.3f, -0.55f, -0.02f}, {1.3f, -0.55f, -0.02f}});
+    line->widthMultiplier = 0.85f;
+    line->numCapVertices = 4;
+    line->startColor = line->endColor = {0.18f, 0.18f, 0.22f, 1};
+    line->sortingOrder = 7;
+    auto* band = car->AddComponent<cars::core::MoveTrack>();
+    band->track = line;
+    band->trackMaterial = engine::Object::New<engine::Material>(engine::Shader::Find("Sprites/Default"));
+    for (const auto& joint : wheel->wheels) band->wheels.push_back(joint);
 }
 
 } // namespace
@@ -114,6 +146,7 @@ GameObject* BuildCar(const std::string& key, const std::string& sprite, bool asT
         joint->SetUseMotor(false);
         wheel->wheels.emplace_back(joint);
     }
+    if (sprite == "digger_yellow") AddBand(car, wheel);
     GameObject* seat = GameObject::Create("Hero", car->transform());
     seat->transform()->SetLocalPosition({-0.15f, 0.55f, 0.01f});
     auto* view = car->AddComponent<cars::core::CarView>();
@@ -137,8 +170,25 @@ GameObject* BuildDriver(const std::string& game) {
     renderer->sortingOrder = 4;
     driver->transform()->SetLocalScale({0.75f, 0.75f, 1});
     driver->AddComponent<engine::Animator>()->SetRuntimeAnimatorController(DriverController());
+    // The voice; pools the bundle has no clip for stay silent.
+    auto* voice = driver->AddComponent<cars::core::HeroSound>();
+    voice->joy = {Art::Clip("sounds/pop")};
+    voice->wow = {Art::Clip("sounds/pop")};
+    voice->jump = voice->takeWing = {Art::Clip("sounds/whoosh")};
+    auto* tap = driver->AddComponent<cars::core::HeroTap>();
+    tap->headAnimations = {"Nod"};
+    tap->bodyAnimations = {"Wave"};
     driver->AddComponent<cars::core::HeroAnimation>();
     driver->AddComponent<cars::race::TakePhoto>();
+    // The head: a touch target of the garage, part of the car for the drags of the track.
+    GameObject* head = GameObject::Create("Head", driver->transform());
+    head->tag = "Car";
+    head->layer = kCarsLayer;
+    head->transform()->SetLocalPosition({0, 0.35f, 0});
+    auto* headCollider = head->AddComponent<engine::CircleCollider2D>();
+    headCollider->SetRadius(0.35f);
+    headCollider->SetIsTrigger(true);
+    head->AddComponent<cars::garage::HeroHeadAnimation>();
     return driver;
 }
 
