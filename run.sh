@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the app in Release and starts it, with the local content server on 127.0.0.1 serving
-# the downloadable games. Extra arguments go to playroom. The server stops when the app ends.
+# the downloadable games and the shapes game's demo level files. Extra arguments go to playroom.
+# The server stops when the app ends.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/deps.sh
@@ -14,7 +15,8 @@ cmake --build build-release -j "$jobs" --target playroom playroom-server playroo
 port=${PLAYROOM_SERVER_PORT:-8787}
 server_data=$(mktemp -d)
 ./build-release/tools/playroom-server/playroom-server --port "$port" --data "$server_data" \
-  --content build-release/content-data/server >"$server_data/server.log" 2>&1 &
+  --content build-release/content-data/server --levels build-release/content-data/server/levels \
+  >"$server_data/server.log" 2>&1 &
 server_pid=$!
 trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; rm -rf "$server_data"' EXIT
 

@@ -22,6 +22,8 @@
 #include "tools/playroom-content-gen/ColoringArt.h"
 #include "tools/playroom-content-gen/GameLabels.h"
 #include "tools/playroom-content-gen/MinigamesArt.h"
+#include "src/shapes/levels/LevelGenerator.h"
+#include "tools/playroom-content-gen/ShapesArt.h"
 #include "tools/playroom-content-gen/Sounds.h"
 #include "tools/playroom-content-gen/WavEncoder.h"
 
@@ -149,6 +151,21 @@ BuiltBundle BuildBundle(const GameLabel& game, int variant) {
             archive.Add(bundle.keys.back(), Png(CarsPicture(name)));
         }
     }
+    if (game.name == "shapes") {
+        auto add = [&](std::string key, std::vector<std::uint8_t> bytes) {
+            bundle.keys.push_back("shapes/" + key);
+            archive.Add(bundle.keys.back(), std::move(bytes));
+        };
+        for (std::string_view form : ShapesForms()) {
+            add("piece_" + std::string(form), Png(ShapesPiece(form, false)));
+            add("hole_" + std::string(form), Png(ShapesPiece(form, true)));
+        }
+        for (std::string_view language : ShapesLanguages())
+            for (std::string_view word : ShapesWords())
+                add("voice/" + std::string(language) + "/" + std::string(word),
+                    EncodeWav(ShapesWordSound(word, language)));
+        for (const char* effect : {"show", "return", "gone"}) add(effect, EncodeWav(ShapesEffect(effect)));
+    }
     bundle.bytes = archive.Encode();
     return bundle;
 }
@@ -184,6 +201,19 @@ void WriteServer(const fs::path& dir, const std::vector<BuiltBundle>& built) {
     WriteBytes(dir / "catalog.json", std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
+// The level server's files: the same generator as the built-in copies, with more levels, so a
+// download shows.
+void WriteDemoLevels(const fs::path& dir) {
+    using Game::Shapes::Data::LevelType;
+    const std::pair<const char*, LevelType> files[] = {
+        {"colors.xml", LevelType::Colors}, {"sizes.xml", LevelType::Sizes}, {"names.xml", LevelType::Names}};
+    for (const auto& [name, type] : files) {
+        Game::Shapes::Data::Levels levels = Game::Shapes::Levels::GenerateLevels(type, 12);
+        const std::string text = Game::Shapes::Levels::WriteLevels(levels);
+        WriteBytes(dir / name, std::vector<std::uint8_t>(text.begin(), text.end()));
+    }
+}
+
 } // namespace
 
 void GenerateContent(const fs::path& builtinDir, const fs::path& serverDir) {
@@ -199,6 +229,7 @@ void GenerateContent(const fs::path& builtinDir, const fs::path& serverDir) {
     RunAll(jobs);
     std::erase_if(bundles, [](const BuiltBundle& b) { return b.bytes.empty(); });
     WriteServer(serverDir, bundles);
+    WriteDemoLevels(serverDir / "levels");
 }
 
 } // namespace content_gen

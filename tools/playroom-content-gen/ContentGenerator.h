@@ -3,7 +3,8 @@
 // bundles with their catalog. The output is the same, byte for byte, on every run.
 //
 //   <builtin>/menu/, tiles/, ui/, sounds/, previews/coloring_preview.png
-//   <server>/catalog.json, <server>/bundles/<label>_<first 8 hex of sha256>.bundle
+//   <server>/catalog.json, <server>/bundles/<label>_<first 8 hex of sha256>.bundle,
+//   <server>/levels/{colors,sizes,names}.xml (the shapes game's level server)
 
 #include <filesystem>
 

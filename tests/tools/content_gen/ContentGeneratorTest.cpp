@@ -20,6 +20,7 @@
 #include "engine/render/ImageCodec.h"
 #include "tools/playroom-content-gen/CarsArt.h"
 #include "tools/playroom-content-gen/ContentGenerator.h"
+#include "tools/playroom-content-gen/ShapesArt.h"
 
 namespace {
 
@@ -195,8 +196,22 @@ TEST_F(ContentGeneratorTest, CatalogDescribesEachDownloadableBundle) {
         std::vector<std::string> pictures;
         if (label == "cars")
             for (const std::string& picture : content_gen::CarsPictures()) pictures.push_back("cars/" + picture);
+        // The shapes bundle carries a piece and a hole per form, then the spoken words and the effects.
+        std::vector<std::string> sounds;
+        if (label == "shapes") {
+            for (std::string_view form : content_gen::ShapesForms()) {
+                pictures.push_back("shapes/piece_" + std::string(form));
+                pictures.push_back("shapes/hole_" + std::string(form));
+            }
+            for (std::string_view language : content_gen::ShapesLanguages())
+                for (std::string_view word : content_gen::ShapesWords())
+                    sounds.push_back("shapes/voice/" + std::string(language) + "/" + std::string(word));
+            for (const char* effect : {"show", "return", "gone"}) sounds.push_back(std::string("shapes/") + effect);
+        }
         keys.insert(keys.end(), pictures.begin(), pictures.end());
+        keys.insert(keys.end(), sounds.begin(), sounds.end());
         names.insert(names.end(), pictures.begin(), pictures.end());
+        names.insert(names.end(), sounds.begin(), sounds.end());
         std::sort(names.begin(), names.end());
         EXPECT_EQ(info.keys, keys);
         const engine::BundleArchive archive = engine::BundleArchive::Decode(bytes);
@@ -205,6 +220,7 @@ TEST_F(ContentGeneratorTest, CatalogDescribesEachDownloadableBundle) {
             const auto image = DecodePng(*archive.Find(picture), picture);
             EXPECT_GT(image.width, 0) << picture;
         }
+        for (const std::string& sound : sounds) EXPECT_EQ(DecodeWav(*archive.Find(sound)).frequency, 22050) << sound;
         const auto preview = DecodePng(*archive.Find(keys[0]), keys[0]);
         EXPECT_EQ(preview.width, 440);
         EXPECT_EQ(preview.height, 330);
