@@ -61,35 +61,36 @@ protected:
 TEST_F(DriverVoiceTest, EachPoolPlaysOneOfItsOwnClipsOnce) {
     struct Case {
         const char* name;
-        HeroSound::Pool HeroSound::*pool;
-        void (HeroSound::*play)();
+        HeroSound::Pool* pool;
+        std::function<void()> play;
         float volume;
     };
+    HeroSound* v = voice;
     const Case cases[] = {
-        {"no", &HeroSound::no, &HeroSound::PlayRandomNo, 1},
-        {"laught", &HeroSound::laught, &HeroSound::PlayRandomLaught, 0.5f},
-        {"joy", &HeroSound::joy, &HeroSound::PlayRandomJoy, 1},
-        {"cough", &HeroSound::cough, &HeroSound::PlayRandomCough, 1},
-        {"sneeze", &HeroSound::sneeze, &HeroSound::PlayRandomSneeze, 1},
-        {"wow", &HeroSound::wow, &HeroSound::PlayRandomWow, 1},
-        {"stars", &HeroSound::stars, &HeroSound::PlayRandomStars, 1},
-        {"longJoy", &HeroSound::longJoy, &HeroSound::PlayRandomLongJoy, 1},
-        {"scare", &HeroSound::scare, &HeroSound::PlayRandomScare, 1},
-        {"fear", &HeroSound::fear, &HeroSound::PlayRandomFear, 1},
-        {"whistle", &HeroSound::whistle, &HeroSound::PlayRandomWhistle, 1},
-        {"yawn", &HeroSound::yawn, &HeroSound::PlayRandomYawn, 1},
-        {"takeWing", &HeroSound::takeWing, &HeroSound::PlayRandomTakeWing, 1},
-        {"jump", &HeroSound::jump, &HeroSound::PlayRandomJump, 1},
-        {"cheerful", &HeroSound::cheerful, &HeroSound::PlayRandomCheerful, 1},
-        {"hi", &HeroSound::hi, &HeroSound::PlayRandomHi, 1},
-        {"glasses", &HeroSound::glasses, &HeroSound::PlayRandomGlasses, 1},
-        {"ought", &HeroSound::ought, &HeroSound::PlayRandomOught, 1},
+        {"no", &v->no, [v] { v->PlayRandomNo(); }, 1},
+        {"laught", &v->laught, [v] { v->PlayRandomLaught(); }, 0.5f},
+        {"joy", &v->joy, [v] { v->PlayRandomJoy(); }, 1},
+        {"cough", &v->cough, [v] { v->PlayRandomCough(); }, 1},
+        {"sneeze", &v->sneeze, [v] { v->PlayRandomSneeze(); }, 1},
+        {"wow", &v->wow, [v] { v->PlayRandomWow(); }, 1},
+        {"stars", &v->stars, [v] { v->PlayRandomStars(); }, 1},
+        {"longJoy", &v->longJoy, [v] { v->PlayRandomLongJoy(); }, 1},
+        {"scare", &v->scare, [v] { v->PlayRandomScare(); }, 1},
+        {"fear", &v->fear, [v] { v->PlayRandomFear(); }, 1},
+        {"whistle", &v->whistle, [v] { v->PlayRandomWhistle(); }, 1},
+        {"yawn", &v->yawn, [v] { v->PlayRandomYawn(); }, 1},
+        {"takeWing", &v->takeWing, [v] { v->PlayRandomTakeWing(); }, 1},
+        {"jump", &v->jump, [v] { v->PlayRandomJump(); }, 1},
+        {"cheerful", &v->cheerful, [v] { v->PlayRandomCheerful(); }, 1},
+        {"hi", &v->hi, [v] { v->PlayRandomHi(); }, 1},
+        {"glasses", &v->glasses, [v] { v->PlayRandomGlasses(); }, 1},
+        {"ought", &v->ought, [v] { v->PlayRandomOught(); }, 1},
     };
     for (const Case& c : cases) {
         const std::string name = c.name;
-        (voice->*c.pool) = {Clip(name + "1"), Clip(name + "2")};
+        *c.pool = {Clip(name + "1"), Clip(name + "2")};
         engine::AudioSystem::Current()->ClearPlayed();
-        (voice->*c.play)();
+        c.play();
         ASSERT_EQ(played().size(), 1u) << name;
         EXPECT_TRUE(played()[0].clip == name + "1" || played()[0].clip == name + "2") << played()[0].clip;
         EXPECT_TRUE(played()[0].oneShot);
