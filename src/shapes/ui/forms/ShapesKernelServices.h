@@ -1,6 +1,6 @@
 #pragma once
-// The statistics and the rating the kernel makes and registers at start-up, and the count of
-// visits taken when the game is entered.
+// The statistics and the rating the kernel makes and registers at start-up, the count of visits
+// taken when the game is entered, and the popups' turn at the back key.
 
 #include <memory>
 

@@ -92,6 +92,7 @@ void PopupForm::Show() {
 }
 
 void PopupForm::Hide() {
+    if (!Activated()) return;
     SetInput(false);
     FinishTweens();
     if (engine::CanvasGroup* fade = _fadeScreen.get()) {
@@ -156,9 +157,10 @@ void PopupsContainer::RemoveLastPopup(bool /*theHide*/) {
 bool PopupsContainer::HideActive() {
     PopupsContainer* container = instance();
     if (!container || container->popupsAtScene.empty()) return false;
-    // A popup destroyed with its scene leaves an empty entry: it is dropped, not hidden.
+    // A popup destroyed with its scene, or closed with every form at a scene switch, leaves an
+    // entry behind: it is dropped, not hidden.
     PopupForm* popup = container->popupsAtScene.back().get();
-    if (!popup) {
+    if (!popup || !popup->Activated()) {
         container->popupsAtScene.pop_back();
         return HideActive();
     }
