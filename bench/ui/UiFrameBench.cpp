@@ -63,7 +63,7 @@ void BM_ScrollListFrame(benchmark::State& state) {
         engine.TouchMove(0, {400, y});
         engine.StepFrame();
         list.Clear();
-        UiRenderer::DrawCanvases(list);
+        UiRenderer::DrawCanvases(list, 800, 600);  // as the render system draws the overlay
         benchmark::DoNotOptimize(list.vertices().size());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

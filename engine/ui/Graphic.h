@@ -68,6 +68,10 @@ public:
     virtual bool Raycast(Vector2 screenPoint, const Camera* eventCamera) const;
     // Adds this graphic's triangles. The base draws a plain coloured rectangle.
     virtual void Draw(UiDrawContext& context) const;
+    // True when Draw never reaches outside the rectangle, so that a graphic whose rectangle lies
+    // wholly outside the screen or its masks can be left out of drawing. Drawings of subclasses
+    // may reach further, so only those that know say so.
+    virtual bool DrawsInsideRect() const { return false; }
 
     // Advances running cross-fades; the ui system calls it once per frame.
     static void AdvanceFades(float deltaTime, float unscaledDeltaTime);

@@ -43,6 +43,7 @@ public:
     float preferredHeight() const override;
 
     void Draw(UiDrawContext& context) const override;
+    bool DrawsInsideRect() const override { return true; }
 
 private:
     Rect DrawRect() const;

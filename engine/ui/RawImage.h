@@ -22,6 +22,7 @@ public:
     void SetNativeSize();
 
     void Draw(UiDrawContext& context) const override;
+    bool DrawsInsideRect() const override { return true; }
 
 private:
     Ref<Texture> texture_;

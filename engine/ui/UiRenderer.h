@@ -11,8 +11,9 @@ class DrawList;
 class UiRenderer : public ScreenOverlay {
 public:
     void DrawOverlay(DrawList& list, int screenWidth, int screenHeight) override;
-    // Same, without a render system (tests draw into their own list).
-    static void DrawCanvases(DrawList& list);
+    // Same, without a render system (tests draw into their own list). With a screen size, images
+    // wholly outside the screen are left out, as they are outside every mask's clip rectangle.
+    static void DrawCanvases(DrawList& list, int screenWidth = 0, int screenHeight = 0);
 };
 
 } // namespace engine
