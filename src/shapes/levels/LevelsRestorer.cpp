@@ -1,11 +1,15 @@
 #include "src/shapes/levels/LevelsRestorer.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "src/framework/io/FileEx.h"
+#include "src/framework/io/Stream.h"
+#include "src/shapes/data/Levels.h"
 #include "src/shapes/levels/LevelFiles.h"
 
 namespace Game::Shapes::Levels {
@@ -40,6 +44,15 @@ bool CopyReserve(const char* reserve, const std::string& path) {
     return !ec;
 }
 
+bool ReadsAsLevelFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Engine::IO::MemoryStream stream(std::move(text), false);
+    Data::Levels levels;
+    return levels.Read(stream);
+}
+
 } // namespace
 
 std::string LevelsPath() { return PathEx::Combine(engine::Application::persistentDataPath(), LevelsDir); }
@@ -61,7 +74,11 @@ void LevelsRestorer::TryRestoreFiles() {
     const char* messages[] = {"Try Restore colors.xml", "Try Restore sizes.xml", "Restore names.xml"};
     for (std::size_t i = 0; i < kLevelFiles.size(); ++i) {
         const std::string path = PathEx::Combine(dir, kLevelFiles[i].fileName);
-        if (Exists(path)) continue;
+        if (Exists(path)) {
+            if (ReadsAsLevelFile(path)) continue;
+            // A damaged file (an old broken write, a disk error) would leave the game without levels.
+            engine::Debug::LogWarningFormat("Damaged level file '{0}' is restored", path);
+        }
         engine::Debug::Log(messages[i]);
         CopyReserve(kLevelFiles[i].reserve, path);
     }

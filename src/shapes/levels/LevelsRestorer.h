@@ -7,7 +7,7 @@ class LevelsRestorer {
 public:
     // Copies all three built-in files over the level files.
     static void RestoreFiles();
-    // Copies only those whose level file is missing.
+    // Copies only those whose level file is missing or does not read as a level file.
     static void TryRestoreFiles();
 };
 

@@ -199,6 +199,16 @@ TEST_F(LevelDownloadTest, TryRestoreCopiesOnlyMissingFiles) {
     EXPECT_EQ(log.Count(engine::LogType::Log, "Restore names.xml"), 1);
 }
 
+TEST_F(LevelDownloadTest, TryRestoreReplacesALevelFileThatDoesNotRead) {
+    Put("colors.xml", "<Levels><Level Id=\"1\"><Step Id=");
+    Put("sizes.xml", LevelsDoc("kept"));
+    Put("names.xml", std::string("\x00\x01 not a level file", 20));
+    LevelsRestorer::TryRestoreFiles();
+    EXPECT_EQ(Read("colors.xml"), LevelsDoc("reserve-colors"));
+    EXPECT_EQ(Read("sizes.xml"), LevelsDoc("kept"));
+    EXPECT_EQ(Read("names.xml"), LevelsDoc("reserve-names"));
+}
+
 // The development server's level routes, with its fault switch on one file each.
 TEST_F(LevelDownloadTest, PlayroomServerLevelsWithFaults) {
     using playroom_server::Fault;
