@@ -14,9 +14,27 @@ cmake --build build-release -j "$jobs" --target playroom playroom-server playroo
 
 port=${PLAYROOM_SERVER_PORT:-8787}
 server_data=$(mktemp -d)
+
+# The app's settings point the account client and the banners at the local server. A first run
+# writes them with a fresh access key; the server reads the key from a file only it can read.
+app_data="${XDG_DATA_HOME:-${HOME:-/tmp}/.local/share}/playroom"
+settings="$app_data/settings.json"
+if [ ! -f "$settings" ]; then
+  mkdir -p "$app_data"
+  key=$(head -c 16 /dev/urandom | od -An -tx1 | tr -d ' \n')
+  (umask 077 && printf '{"account_url": "http://127.0.0.1:%s", "account_access_key": "%s",\n "menu_banner_url": "http://127.0.0.1:%s/banners/menu.json",\n "shapes_banner_url": "http://127.0.0.1:%s/adv/zovra/json.txt"}\n' \
+    "$port" "$key" "$port" "$port" >"$settings")
+fi
+account_args=()
+key=$(sed -n 's/.*"account_access_key": *"\([^"]*\)".*/\1/p' "$settings" | head -n 1)
+if [ -n "$key" ]; then
+  (umask 077 && printf '%s\n' "$key" >"$server_data/account.key")
+  account_args=(--account-key-file "$server_data/account.key")
+fi
+
 ./build-release/tools/playroom-server/playroom-server --port "$port" --data "$server_data" \
   --content build-release/content-data/server --levels build-release/content-data/server/levels \
-  >"$server_data/server.log" 2>&1 &
+  "${account_args[@]}" >"$server_data/server.log" 2>&1 &
 server_pid=$!
 trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; rm -rf "$server_data"' EXIT
 
