@@ -49,6 +49,11 @@ const engine::MethodTable* AgreementPopup::methodTable() const {
     return &table;
 }
 
+const engine::MethodTable* TextDialog::methodTable() const {
+    static const engine::MethodTable table = engine::MethodTable(Form::methodTable()).Add("Close", &TextDialog::Close);
+    return &table;
+}
+
 } // namespace Game::Shapes::UI::Popups
 
 namespace Game::Shapes {

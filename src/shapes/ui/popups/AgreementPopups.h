@@ -28,8 +28,14 @@ private:
 };
 
 class ConnectionAlertPopup : public PopupForm {};
-class PrivacyPolicyDialog : public Engine::UI::Forms::Form {};
-class TermsOfUseDialog : public Engine::UI::Forms::Form {};
+// A text screen; its close button runs "Close".
+class TextDialog : public Engine::UI::Forms::Form {
+public:
+    void Close() { DeactivateSelf(); }
+    const engine::MethodTable* methodTable() const override;
+};
+class PrivacyPolicyDialog : public TextDialog {};
+class TermsOfUseDialog : public TextDialog {};
 
 } // namespace Game::Shapes::UI::Popups
 
