@@ -167,10 +167,10 @@ BasePopup* MakeResetNotice(engine::Transform* canvas) {
 void MakeMenuBanner(ParentGateNumbers* gate) {
     engine::Canvas* canvas = MakeCanvas("BannerCanvas", 6);
     engine::Image* frameImage =
-        MakeImage("Banner", canvas->transform(), {{0.5f, 0}, {0, 120}, {500, 180}}, "ui/button", {1, 1, 1, 0.95f});
+        MakeImage("Banner", canvas->transform(), {{0, 0}, {220, 95}, {380, 140}}, "ui/button", {1, 1, 1, 0.95f});
     auto* frame = frameImage->gameObject()->AddComponent<engine::Button>();
     frame->SetTargetGraphic(frameImage);
-    engine::RectTransform* pictureRect = MakeRect("Picture", frameImage->transform(), {{0.5f, 0.5f}, {0, 0}, {480, 160}});
+    engine::RectTransform* pictureRect = MakeRect("Picture", frameImage->transform(), {{0.5f, 0.5f}, {0, 0}, {360, 120}});
     auto* picture = pictureRect->gameObject()->AddComponent<engine::RawImage>();
     auto* pictureButton = pictureRect->gameObject()->AddComponent<engine::Button>();
     pictureButton->SetTargetGraphic(picture);
@@ -195,6 +195,21 @@ void AddAccountAndBanner(engine::Transform* popupCanvas, UIController* ui) {
         client->AddComponent<CommonScripts::AccountManager>();
     }
     Scene().accountPopup = MakeAccountPopup(popupCanvas);
+    if (ui) {
+        // The account server's texts, most specific first: the first text that begins a reply wins.
+        const std::vector<ErrorTerm> terms{{"email has no account", "error_account_no_such"},
+                                           {"email is not a valid", "error_notvalid_email"},
+                                           {"new_email is not a valid", "error_notvalid_email"},
+                                           {"email", "error_account_taken"},
+                                           {"new_email", "error_account_taken"},
+                                           {"password must be at least", "error_password_should_be_at_least"},
+                                           {"new_password must be at least", "error_password_should_be_at_least"},
+                                           {"password must be at most", "error_password_should_be_at_most"},
+                                           {"new_password must be at most", "error_password_should_be_at_most"},
+                                           {"password is wrong", "error_login_wrong"},
+                                           {"401", "error_login_wrong"}};
+        ui->errorTerms.insert(ui->errorTerms.end(), terms.begin(), terms.end());
+    }
     if (ui && !ui->restorePasswordMessage) ui->restorePasswordMessage = MakeResetNotice(popupCanvas);
     MakeMenuBanner(ui ? ui->parentGateNumber.get() : nullptr);
 }

@@ -83,8 +83,8 @@ void AccountManager::Initialize(BoolCallback onDone) {
         // Nothing can be sent: report every call as failed rather than leave it waiting.
         urlRefused_ = true;
         url.clear();
-        engine::Debug::LogWarning(base.empty() ? "AccountManager: no account server address is set"
-                                               : "AccountManager: the account server address must be https: " + base);
+        if (base.empty()) engine::Debug::Log("AccountManager: no account server address is set; the account is off");
+        else engine::Debug::LogWarning("AccountManager: the account server address must be https: " + base);
         EndInitialize(false, onDone);
         return;
     }

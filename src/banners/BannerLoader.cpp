@@ -76,6 +76,7 @@ std::optional<std::string> BannerLoader::BannerName(const std::string& urlToImag
 
 engine::Routine BannerLoader::LoadJson() {
     if (Run().isJsonDownloaded) co_return;
+    if (remoteJsonPath.empty()) co_return; // no banner server in this build
     if (!ListAddressAllowed(remoteJsonPath)) {
         engine::Debug::LogWarning("BannerLoader: the banner list address must be https: " + remoteJsonPath);
         co_return;

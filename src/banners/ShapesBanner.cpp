@@ -116,6 +116,7 @@ void BannerManager::DownloadJson() {
         ::engine::Debug::LogWarning("BannerManager: no download manager");
         return;
     }
+    if (mJsonUrl.empty()) return; // no banner server in this build
     if (!ListAddressAllowed(mJsonUrl)) {
         ::engine::Debug::LogWarning("BannerManager: the banner list address must be https: " + mJsonUrl);
         return;

@@ -320,7 +320,7 @@ TEST_F(AccountClientTest, AnAddressThatIsNotSecureIsRefused) {
         ASSERT_TRUE(RunUntil([&] { return r.text.has_value(); }));
         EXPECT_EQ(r.text, "connection_error");
         EXPECT_EQ(server.requestCount("quentavor.bor"), 0);
-        EXPECT_EQ(log.Count(engine::LogType::Warning, "AccountManager"), 1);
+        EXPECT_EQ(log.Count(engine::LogType::Warning, "AccountManager"), std::string(url).empty() ? 0 : 1);
     }
 }
 

@@ -298,7 +298,7 @@ TEST_F(MenuBannerTest, TheLocalServersDemoBannersLoad) {
     EXPECT_EQ(BannerLoader::Run().banners.size(), 2u);
     EXPECT_TRUE(BannerLoader::Run().banners[0].isDownloaded);
     EXPECT_TRUE(BannerLoader::Run().banners[1].isDownloaded);
-    EXPECT_EQ(ShownWidth(), 480);
+    EXPECT_EQ(ShownWidth(), 360);
 
     // A fault on the pictures leaves them to the next visit.
     Launch();

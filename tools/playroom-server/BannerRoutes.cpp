@@ -96,7 +96,7 @@ void MountBannerRoutes(httplib::Server& http, FaultSwitch& faults, std::atomic<i
         std::string body;
         if (name == "tiny") body = DemoPicture({200, 200, 200, 255}, 3, 3);
         for (const DemoBanner& b : kMenuBanners)
-            if (name == b.name) body = DemoPicture(b.colour, 480, 160);
+            if (name == b.name) body = DemoPicture(b.colour, 360, 120);
         for (const DemoBanner& b : kShapesBanners)
             if (name == b.name) body = DemoPicture(b.colour, 400, 120);
         if (body.empty()) {
