@@ -16,6 +16,7 @@
 #include "src/framework/audio/AudioManager.h"
 #include "src/framework/core/IoC.h"
 #include "src/shapes/maingame/Hole.h"
+#include "src/shapes/maingame/HoleEditor.h"
 #include "src/shapes/maingame/ObjectPool.h"
 #include "src/shapes/maingame/Shape.h"
 #include "src/shapes/maingame/TouchManager.h"
@@ -340,6 +341,28 @@ TEST_F(PiecesTest, ThePoolFindsTemplatesInAnyCaseAndReusesFreedObjects) {
     pool->Free(stranger);
     EXPECT_TRUE(stranger->activeSelf());
     EXPECT_FALSE(strangerHole->Disposed());
+}
+
+TEST_F(PiecesTest, TheLayoutAidKeepsWorldAndAnchorPositionsInStep) {
+    engine::GameObject* go = engine::GameObject::Create("Layout");
+    auto* editor = go->AddComponent<HoleEditor>();
+    editor->Anchor = Game::Shapes::Data::EntityAnchor::TopLeft;
+    const engine::Vector2 topLeft = editor->Anchors()[0];
+    EXPECT_NEAR(topLeft.y, 5, 1e-4);
+    go->transform()->SetPosition({topLeft.x + 1, topLeft.y - 2, 0});
+    StepFrame();
+    EXPECT_NEAR(editor->AnchorPosition.x, 1, 1e-4);
+    EXPECT_NEAR(editor->AnchorPosition.y, -2, 1e-4);
+    editor->AnchorPosition = {3, -1};
+    StepFrame();
+    EXPECT_NEAR(go->transform()->position().x, topLeft.x + 3, 1e-4);
+    EXPECT_NEAR(go->transform()->position().y, topLeft.y - 1, 1e-4);
+    // An anchor past the last stands for the centre.
+    editor->Anchor = Game::Shapes::Data::EntityAnchor::Count;
+    editor->AnchorPosition = {0.5f, 0};
+    StepFrame();
+    EXPECT_NEAR(go->transform()->position().x, 0.5f, 1e-4);
+    EXPECT_NEAR(go->transform()->position().y, 0, 1e-4);
 }
 
 } // namespace
