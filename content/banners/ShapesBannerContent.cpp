@@ -8,6 +8,24 @@
 
 namespace playroom::content {
 
+namespace {
+class ShapesBannerSlot : public engine::Behaviour {
+public:
+    void Awake() override {
+        if (built_) return;
+        built_ = true;
+        if (engine::Transform* parent = transform()->parent()) AddShapesBanner(parent);
+    }
+
+private:
+    bool built_ = false;
+};
+} // namespace
+
+void AddShapesBannerSlot(engine::Transform* menuRoot) {
+    engine::GameObject::Create("BannerSlot", menuRoot)->AddComponent<ShapesBannerSlot>();
+}
+
 void AddShapesBanner(engine::Transform* menuRoot) {
     using Game::Shapes::Banner::BannerManager;
     using Game::Shapes::Banner::BannerView;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/banners/ShapesBannerContent.h"
 #include "content/games/shapes/ShapesAssets.h"
 #include "content/kit/UiKit.h"
 #include "engine/audio/AudioMixer.h"
@@ -179,6 +180,7 @@ GameObject* MainMenu() {
                                            "OnSoundToggleValueChanged"));
     menu->mMusicToggle = RefTo(SoundToggle("MusicToggle", t, {{1, 0}, {-80, 70}, {90, 90}}, "ui/icon_download", menu,
                                            "OnMusicToggleValueChanged"));
+    AddShapesBannerSlot(t);
     return root;
 }
 
