@@ -10,11 +10,16 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/WheelJoint2D.h"
 #include "src/cars/core/CarWheel.h"
+#include "src/cars/core/MoveTrack.h"
+#include "engine/render/Material.h"
 
 namespace cars::core {
 
 void CarMovementSimulator::Initialize() {
     currentCarWheel = GetComponent<CarWheel>();
+    _track = GetComponent<MoveTrack>();
+    if (const MoveTrack* band = _track.get())
+        if (const engine::Material* material = band->trackMaterial.get()) curTextureOffset = material->GetTextureOffset("_MainTex");
     _constantForce2D = gameObject()->GetOrAddComponent<engine::ConstantForce2D>();
     _carRigidbody2D = GetComponent<engine::Rigidbody2D>();
     CarWheel* wheel = currentCarWheel.get();
@@ -67,9 +72,11 @@ void CarMovementSimulator::Torque(CarSimulationDirection, float velocity) {
 }
 
 void CarMovementSimulator::DriveTrack(CarSimulationDirection direction, float velocity) {
-    // The track band's texture offset; cars without a band only keep the value.
+    // The offset is kept for every car; only a car with a band shows it.
     const float step = std::fabs(velocity * 100);
     curTextureOffset.x += direction == CarSimulationDirection::Front ? -step : step;
+    if (MoveTrack* band = _track.get())
+        if (engine::Material* material = band->trackMaterial.get()) material->SetTextureOffset("_MainTex", curTextureOffset);
 }
 
 void CarMovementSimulator::RotateWheels(float angularSpeed) {

@@ -18,6 +18,7 @@ class Transform;
 namespace cars::core {
 
 class CarWheel;
+class MoveTrack;
 
 enum class CarSimulationDirection { Back = 0, Front = 1 };
 
@@ -36,6 +37,7 @@ public:
     std::vector<engine::Ref<engine::Transform>> _wheels;
     bool _initialized = false;
     engine::Ref<CarWheel> currentCarWheel;
+    engine::Ref<MoveTrack> _track;  // the car's caterpillar band, when it has one
 
     void Initialize();
     void Update() override;

@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Shader.h"
+#include "src/cars/core/CarMovementSimulator.h"
 #include "src/cars/core/CarScenesManager.h"
 #include "src/cars/core/CarSpeedEffects.h"
 #include "src/cars/core/MoveTrack.h"
@@ -145,6 +146,21 @@ TEST_F(SpeedEffectsTest, TheBandScrollsOnlyBetweenATrackAndTheNextGarage) {
     const float stopped = own->GetTextureOffset("_MainTex").x;
     StepSeconds(0.1f);
     EXPECT_EQ(own->GetTextureOffset("_MainTex").x, stopped);
+}
+
+TEST_F(SpeedEffectsTest, TheListsScrollingMovesTheBandsTexture) {
+    auto* band = car->AddComponent<core::MoveTrack>();
+    auto* material = engine::Object::New<engine::Material>(engine::Shader::Find("UI/Default"));
+    material->SetTextureOffset("_MainTex", {0.5f, 0.25f});
+    band->trackMaterial = material;
+    auto* simulator = car->AddComponent<core::CarMovementSimulator>();
+    simulator->Initialize();
+    EXPECT_NEAR(simulator->curTextureOffset.x, 0.5f, 1e-5f) << "starts from the band's offset";
+    simulator->DriveTrack(core::CarSimulationDirection::Front, 0.01f);
+    EXPECT_NEAR(material->GetTextureOffset("_MainTex").x, -0.5f, 1e-5f);
+    simulator->DriveTrack(core::CarSimulationDirection::Back, -0.02f);
+    EXPECT_NEAR(material->GetTextureOffset("_MainTex").x, 1.5f, 1e-5f);
+    EXPECT_NEAR(material->GetTextureOffset("_MainTex").y, 0.25f, 1e-5f);
 }
 
 } // namespace
