@@ -101,8 +101,8 @@ void BuildMainGame() {
     touches->mLayerMask = 1u << kShapeLayer;
 
     GameObject* fieldObject = GameObject::Create("GameField");
-    auto* field = fieldObject->AddComponent<MainGame::GameField>();
     auto* audio = fieldObject->AddComponent<MainGame::ShapeAudio>();
+    auto* field = fieldObject->AddComponent<MainGame::GameField>();
     audio->mGameField = field;
     audio->mShapeSounds = Sounds();
     audio->mShapeDescriptions = Descriptions();

@@ -263,6 +263,8 @@ void GameField::Continue() {
 }
 
 void GameField::OnShapeFixing(Shape* theShape, Hole* /*theHole*/) {
+    // The voice may have been added to the object after the field.
+    if (!mShapeAudio) mShapeAudio = gameObject()->GetComponent<ShapeAudio>();
     engine::Ref<GameField> self(this);
     if (ShapeAudio* audio = mShapeAudio.get())
         audio->PlayShapeSound(theShape, [self] {

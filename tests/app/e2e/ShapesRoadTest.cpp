@@ -1,6 +1,7 @@
 // The shapes game through the real app, headless and by input only: from the menu to the shapes
 // tile, its download, the shapes main menu, "Colors" level 1, every shape of the first step
-// dragged into its hole, the next step appearing, and the back key to the app's menu.
+// dragged into its hole, the next step appearing, the back key's game menu home to the shapes main
+// menu, and the back key to the app's menu.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/device/DiskSpace.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "src/shapes/maingame/GameField.h"
 #include "src/shell/menu/GamePlatform.h"
@@ -76,6 +78,12 @@ protected:
         if (!notice || !notice->content || !notice->gameObject()->activeInHierarchy()) return;
         if (engine::Transform* accept = notice->content->Find("Accept")) road::Tap(app, ScreenOfUi(accept->gameObject()));
         app.StepSeconds(0.5f);
+    }
+
+    static engine::GameObject* ActiveButton(const std::string& name) {
+        for (engine::Button* button : engine::FindObjectsOfType<engine::Button>())
+            if (button->gameObject()->name == name && button->gameObject()->activeInHierarchy()) return button->gameObject();
+        return nullptr;
     }
 
     static GameField* Field() {
@@ -175,9 +183,21 @@ TEST_F(ShapesRoad, FromItsTileThroughTheFirstStepOfColorsAndBack) {
     }
     ASSERT_TRUE(StepUntil([&] { return field->StepId() == 2 && StepReady(field); }));
 
+    // The back key leaves the level for the shapes main menu, through the level's game menu and its
+    // home button when the screen shows one.
     app.PressKey(engine::KeyCode::Escape);
-    ASSERT_TRUE(StepUntil([] { return Scene() == "Game_Shapes_MainMenu"; }));
-    app.StepFrames(3);
+    engine::GameObject* home = nullptr;
+    ASSERT_TRUE(StepUntil([&] {
+        home = ActiveButton("Home");
+        return home != nullptr || Scene() == "Game_Shapes_MainMenu";
+    }));
+    if (home) {
+        app.StepSeconds(0.6f);
+        EXPECT_TRUE(field->Paused());
+        road::Tap(app, ScreenOfUi(home));
+    }
+    ASSERT_TRUE(StepUntil([] { return Scene() == "Game_Shapes_MainMenu"; })) << "still in " << Scene();
+    app.StepSeconds(0.5f);
     app.PressKey(engine::KeyCode::Escape);
     ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; }));
 }
