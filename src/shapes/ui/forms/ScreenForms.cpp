@@ -107,7 +107,10 @@ void MainMenuForm::StartGame(const std::string& theGameType) {
 void MainMenuForm::OnSettingsButton() { ParentalGatePopup::Show("Settings"); }
 
 void MainMenuForm::OnCompanyButton() {
-    if (mConfig) engine::LinkOpener::Open(mConfig->CompanyUrl);
+    if (!mConfig) return;
+    // The page leaves the app, so a grown-up opens it.
+    if (ParentalGatePopup* gate = PopupForm::Show<ParentalGatePopup>("ParentalGate"))
+        gate->OnAccessGrantedAction([url = mConfig->CompanyUrl] { engine::LinkOpener::Open(url); });
 }
 
 const engine::MethodTable* MainMenuForm::methodTable() const {

@@ -25,7 +25,9 @@
 #include "src/shapes/ui/forms/ExtraGameForm.h"
 #include "src/shapes/ui/forms/ScreenForms.h"
 #include "src/shapes/ui/forms/ShapesKernelServices.h"
+#include "engine/device/DevicePlatform.h"
 #include "src/shapes/ui/popups/GameMenuPopups.h"
+#include "src/shapes/ui/popups/ParentalGatePopup.h"
 #include "src/shapes/ui/popups/PopupForm.h"
 #include "tests/support/EngineTest.h"
 
@@ -66,6 +68,8 @@ protected:
         form->mFormBar = engine::Ref<PointProgressBar>(Bar(screen, "Forms", 5));
 
         Template("MainMenu")->AddComponent<MainMenuForm>();
+        auto* gate = Template("ParentalGate")->AddComponent<ParentalGatePopup>();
+        gate->SetSeed(3);
         manager = FormManager::GetInstance(eventSystem, settings);
         IoC::AddInstance(std::shared_ptr<FormManager>(manager, [](FormManager*) {}));
     }
@@ -267,6 +271,26 @@ TEST_F(FormsTest, MainMenuRecordsARatingStageWhenItGetsTheTopAfterAGame) {
     popup->Hide();
     StepSeconds(0.5f);
     EXPECT_EQ(statistics->GetValue(StatisticKey::ThirdRating), 1);
+}
+
+TEST_F(FormsTest, TheCompanyPageOpensOnlyBehindTheGate) {
+    auto fakes = engine::DevicePlatform::InstallFakes();
+    auto config = std::make_shared<Settings::Config>();
+    config->CompanyUrl = "https://example.org/company";
+    IoC::AddInstance(config);
+    auto* menu = manager->Activate<MainMenuForm>("MainMenu");
+    for (bool right : {false, true}) {
+        menu->OnCompanyButton();
+        auto* gate = manager->Get<ParentalGatePopup>("ParentalGate");
+        ASSERT_NE(gate, nullptr);
+        EXPECT_TRUE(fakes.links->opened().empty());
+        StepSeconds(0.5f);
+        gate->CheckAnswer(std::to_string(right ? gate->Sum() : gate->Sum() + 1));
+        StepSeconds(0.5f);
+        EXPECT_FALSE(manager->Contains("ParentalGate"));
+    }
+    ASSERT_EQ(fakes.links->opened().size(), 1u);
+    EXPECT_EQ(fakes.links->opened()[0], "https://example.org/company");
 }
 
 TEST_F(FormsTest, KernelServicesCountTheVisitAndRegisterBoth) {
