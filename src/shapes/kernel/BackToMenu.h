@@ -11,7 +11,10 @@ class BackToMenu : public engine::Behaviour {
 public:
     static inline engine::Ref<BackToMenu> instance;
 
-    void Awake() override { instance = this; }
+    // A second start scene's copy (its kernel destroys itself) must not take the place of the live one.
+    void Awake() override {
+        if (!instance) instance = this;
+    }
     void ToMenu();
 };
 

@@ -228,7 +228,10 @@ TEST_F(KernelTest, ASecondKernelDestroysItselfAndReEnteringMakesFreshServices) {
     EXPECT_EQ(IoC::Singleton(), firstRegistry);
     EXPECT_EQ(engine::FindObjectsOfType<Kernel>().size(), 1u);
 
-    BackToMenu::instance->ToMenu();
+    // The back key in the main menu still leaves through the live kernel's object.
+    ASSERT_NE(BackToMenu::instance.get(), nullptr);
+    EXPECT_EQ(BackToMenu::instance->gameObject(), first->gameObject());
+    engine.PressKey(engine::KeyCode::Escape);
     ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; }));
     StepFrames(2);
     EnterShapes();
