@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/games/cars/CarsContent.h"
+#include "content/games/cars/CarsSceneParts.h"
 #include "content/games/cars/CarsTemplates.h"
 #include "content/kit/Art.h"
 #include "content/kit/SceneKit.h"
@@ -25,10 +26,12 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "src/cars/core/HeroSound.h"
 #include "src/cars/core/ManagersController.h"
 #include "src/cars/core/ResourcesManager.h"
 #include "src/cars/garage/Garage.h"
 #include "src/cars/list/CarList.h"
+#include "src/cars/list/GarageFront.h"
 #include "src/cars/race/BackgroundPiece.h"
 #include "src/cars/race/EndOfRace.h"
 #include "src/cars/race/FinishFireworks2.h"
@@ -38,81 +41,17 @@
 
 namespace playroom::content::cars_content {
 
-namespace {
-
 using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
+
+namespace {
 
 cars::core::GarageNameEnum GarageOf(const std::string& game) {
     if (game == "Construction") return cars::core::GarageNameEnum::Construction;
     if (game == "Christmas") return cars::core::GarageNameEnum::Christmas;
     if (game == "Halloween") return cars::core::GarageNameEnum::Halloween;
     return cars::core::GarageNameEnum::City;
-}
-
-engine::Color SkyColour(const std::string& game) {
-    if (game == "Construction") return {0.98f, 0.86f, 0.62f, 1};
-    if (game == "Christmas") return {0.70f, 0.82f, 0.95f, 1};
-    if (game == "Halloween") return {0.28f, 0.22f, 0.40f, 1};
-    return {0.55f, 0.80f, 0.97f, 1};
-}
-
-engine::SpriteRenderer* MakeCarsSprite(const std::string& name, engine::Transform* parent, const std::string& picture,
-                                       Vector3 position, int order, float scale = 1) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetLocalPosition(position);
-    go->transform()->SetLocalScale({scale, scale, 1});
-    auto* renderer = go->AddComponent<engine::SpriteRenderer>();
-    renderer->SetSprite(CarsSprite(picture));
-    renderer->sortingOrder = order;
-    return renderer;
-}
-
-void MakeManagersController() {
-    GameObject* go = GameObject::Create("ManagersController");
-    go->SetActive(false);
-    go->AddComponent<cars::core::ManagersController>()->managersTemplate = ManagersTemplate();
-    go->SetActive(true);
-}
-
-// A round button in the corner that goes back to the app's menu through the scene switcher.
-void MakeHomeButton(engine::Transform* canvas, cars::list::CarSceneLoader* loader) {
-    engine::Ref<cars::list::CarSceneLoader> ref(loader);
-    engine::Button* home = MakeButton("Home", canvas, {{0, 1}, {80, -80}, {110, 110}}, "ui/button_round", {1, 1, 1, 0.95f},
-                                      [ref] {
-                                          if (cars::list::CarSceneLoader* l = ref.get()) l->LoadMenu();
-                                      });
-    MakeImage("HomeIcon", home->transform(), {{0.5f, 0.5f}, {0, 0}, {70, 70}}, "ui/icon_home", {0.3f, 0.3f, 0.45f, 1})
-        ->raycastTarget = false;
-}
-
-// ---- Start screen: the four garages ------------------------------------------------------------
-
-void BuildStart() {
-    MakeCamera({0.55f, 0.80f, 0.97f, 1});
-    MakeEventSystem();
-    MakeTweenHost();
-    MakeSprite("Sky", nullptr, "menu/sky_day", 72, {0, 0, 10}, -10);
-    MakeSprite("Ground", nullptr, "menu/ground", 72, {0, -3.35f, 9}, -9);
-    MakeManagersController();
-    auto* loader = GameObject::Create("SceneLoader")->AddComponent<cars::list::CarSceneLoader>();
-    engine::Canvas* canvas = MakeCanvas("Canvas", 0);
-    MakeText("Title", canvas->transform(), {{0.5f, 1}, {0, -90}, {900, 100}}, "game_cars", 64, {1, 1, 1, 1});
-    const std::vector<GarageLook>& garages = Garages();
-    for (std::size_t i = 0; i < garages.size(); ++i) {
-        const float x = -450.0f + 300.0f * static_cast<float>(i);
-        engine::Ref<cars::list::CarSceneLoader> ref(loader);
-        const std::string scene = garages[i].listScene;
-        engine::Button* button = MakeButton("Garage_" + garages[i].game, canvas->transform(), {{0.5f, 0.45f}, {x, 0}, {260, 180}},
-                                            "ui/button", {1, 1, 1, 0.95f}, [ref, scene] {
-                                                if (cars::list::CarSceneLoader* l = ref.get()) l->LoadScene(scene);
-                                            });
-        engine::Image* front = MakeImage("Front", button->transform(), {{0.5f, 0.5f}, {0, 0}, {224, 140}}, "");
-        front->SetSprite(CarsSprite("garage_" + garages[i].game));
-        front->raycastTarget = false;
-    }
-    MakeHomeButton(canvas->transform(), loader);
 }
 
 // ---- Car list -----------------------------------------------------------------------------------
@@ -153,6 +92,7 @@ void BuildCarList(const GarageLook& garage) {
     menuObject->openedGatePosY = 1.2f;
     menuObject->topColor = SkyColour(garage.game);
     menuObject->bottomColor = {1, 1, 1, 1};
+    front->AddComponent<cars::list::GarageMask>()->parts = {front, gate->gameObject()};
 
     // The street: a world-space list in front of the garage.
     GameObject* list = GameObject::CreateWith<engine::RectTransform>("CarList");
@@ -306,36 +246,6 @@ std::vector<Vector2> PiecePath(int kind) {
     return path;
 }
 
-engine::Color32 GroundColour(const std::string& game) {
-    if (game == "Christmas") return {235, 242, 250, 255};
-    if (game == "Halloween") return {70, 55, 80, 255};
-    if (game == "Construction") return {170, 120, 70, 255};
-    return {96, 170, 80, 255};
-}
-
-GameObject* MakeRoadPiece(const std::string& name, std::vector<Vector2> path, const std::string& game) {
-    GameObject* piece = GameObject::Create(name);
-    piece->tag = "Road";
-    piece->layer = kRoadLayer;
-    piece->SetActive(false);
-    auto* terrain = piece->AddComponent<engine::TerrainMesh>();
-    terrain->colliderPaths = {std::move(path)};
-    terrain->fillColor = GroundColour(game);
-    terrain->sortingOrder = 2;
-    piece->SetActive(true);
-    return piece;
-}
-
-void BuildFinishPhoto(engine::Transform* parent, cars::race::EndOfRace* finish) {
-    engine::Canvas* canvas = MakeCanvas("PhotoCanvas", 20, parent);
-    engine::Image* frame = MakeImage("PhotoFrame", canvas->transform(), {{0.5f, 0.55f}, {0, 0}, {560, 430}}, "ui/panel");
-    GameObject* photo = GameObject::CreateWith<engine::RectTransform>("Photo", frame->transform());
-    auto* photoRect = static_cast<engine::RectTransform*>(photo->transform());
-    photoRect->SetSizeDelta({512, 384});
-    finish->image = photo->AddComponent<engine::RawImage>();
-    frame->gameObject()->SetActive(false);
-}
-
 void BuildTrack(const GarageLook& garage) {
     const std::string game = garage.game;
     GameObject* cameraObject = GameObject::Create("Main Camera");
@@ -376,43 +286,18 @@ void BuildTrack(const GarageLook& garage) {
             star->gameObject()->SetActive(false);
             trim->entertainmentObjects.emplace_back(star->gameObject());
         }
+        // Over the crest a tilted car makes the driver shout.
+        GameObject* joy = GameObject::Create("JoyTrigger", piece->transform());
+        joy->transform()->SetLocalPosition({kPieceLength * 0.5f, 0, 0});
+        auto* joyTrigger = joy->AddComponent<engine::BoxCollider2D>();
+        joyTrigger->SetSize({1, 30});
+        joyTrigger->SetIsTrigger(true);
+        joy->AddComponent<Sound>()->clips = {Art::Clip("sounds/whoosh"), Art::Clip("sounds/pop")};
+        joy->AddComponent<cars::core::HeroJoySound>();
         generator->trackPiceses.emplace_back(piece);
     }
 
-    // The finish: line, end point, the driver's photo spot and the second fireworks.
-    GameObject* finishPiece = MakeRoadPiece("TrackFinish", {{0, 0}, {60, 0}}, game);
-    MakeCarsSprite("Flag", finishPiece->transform(), "flag", {4, 1.6f, 0.5f}, 3);
-    GameObject* line = GameObject::Create("FinishLine", finishPiece->transform());
-    line->transform()->SetLocalPosition({4, 0, 0});
-    line->SetActive(false);
-    auto* lineTrigger = line->AddComponent<engine::BoxCollider2D>();
-    lineTrigger->SetSize({1, 40});
-    lineTrigger->SetIsTrigger(true);
-    auto* finish = line->AddComponent<cars::race::EndOfRace>();
-    finish->finalMusic = Art::Clip("sounds/music");
-    finish->childrenScream = Art::Clip("sounds/pop");
-    GameObject* spot = GameObject::Create("HeroPosition", finishPiece->transform());
-    spot->transform()->SetLocalPosition({44, 2.6f, -1});
-    finish->heroPosition = spot->transform();
-    BuildFinishPhoto(finishPiece->transform(), finish);
-    line->SetActive(true);
-    GameObject* end = GameObject::Create("EndPoint", finishPiece->transform());
-    end->transform()->SetLocalPosition({34, 0, 0});
-    auto* endTrigger = end->AddComponent<engine::BoxCollider2D>();
-    endTrigger->SetSize({1, 40});
-    endTrigger->SetIsTrigger(true);
-    end->AddComponent<cars::race::FinishEndPoint>();
-    GameObject* wall = GameObject::Create("FinishWall", finishPiece->transform());
-    wall->transform()->SetLocalPosition({60, 5, 0});
-    wall->AddComponent<engine::BoxCollider2D>()->SetSize({1, 12});
-    GameObject* fireworksObject = GameObject::Create("Fireworks", finishPiece->transform());
-    auto* fireworks = fireworksObject->AddComponent<cars::race::FinishFireworks2>();
-    for (int i = 0; i < 3; ++i) {
-        auto* sparkle = MakeCarsSprite("Firework" + std::to_string(i), fireworksObject->transform(), "spark",
-                                       {40.0f + 4.0f * i, 6.0f + (i % 2), -1}, 8, 2.0f);
-        sparkle->gameObject()->SetActive(false);
-        fireworks->partciles.emplace_back(sparkle->gameObject());
-    }
+    GameObject* finishPiece = BuildFinishPiece(game, camera);
     generator->_finishTrackPiece = finishPiece;
 
     GameObject* spawn = GameObject::Create("CarSpawnPoint");

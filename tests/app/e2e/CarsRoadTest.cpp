@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "src/cars/core/CarView.h"
 #include "src/cars/core/CarWheel.h"
 #include "src/cars/garage/Garage.h"
+#include "src/cars/list/StartScreen.h"
 #include "src/cars/race/EndOfRace.h"
 #include "src/shell/menu/GamePlatform.h"
 #include "src/shell/menu/MenuSwipe.h"
@@ -122,12 +124,33 @@ TEST_F(CarsRoad, CarListGarageRaceFinishAndBack) {
     Wait(0.6f);
     Tap({790, 178});
     ASSERT_TRUE(StepUntil([] { return Scene() == "cars_start"; })) << "still in " << Scene();
-    Wait(2.5f);  // scene buttons work after 2 s
+    // The start screen: a car drives off along the street, the camera after it.
+    Wait(1.0f);
+    engine::PixelBuffer early = Frame();
+    Wait(1.5f);  // scene buttons work after 2 s
     engine::PixelBuffer start = Frame();
-    EXPECT_GT(Brightness(start, 100, 240, 1180, 420), 0.5f) << "the four garage buttons";
+    if (const char* dump = std::getenv("CARS_ROAD_FRAMES")) engine::WritePngFile(start, std::string(dump) + "/start.png");
+    EXPECT_GT(Difference(early, start, 0, 200, 1280, 720), 0.01f) << "the street moves";
+    EXPECT_GT(Brightness(start, 0, 0, 1280, 120), 0.5f) << "the sky";
+    engine::GameObject* startButton = engine::GameObject::Find("StartButton");
+    ASSERT_NE(startButton, nullptr);
+    const engine::Vector2 startAt = ScreenOf(startButton->transform());
 
-    // The City garage's car list: the garage front and the cars on the street.
-    Tap(ScreenOf(engine::GameObject::Find("Garage_City")->transform()));
+    // The next-car button shows each garage's car in turn, and then the first again.
+    auto* carList = engine::GameObject::Find("CarList")->GetComponent<cars::list::CarList>();
+    engine::GameObject* next = engine::GameObject::Find("NextCar");
+    ASSERT_NE(next, nullptr);
+    for (int i = 1; i <= 4; ++i) {
+        Tap(ScreenOf(next->transform()));
+        Wait(0.3f);
+        EXPECT_EQ(carList->current, i % 4);
+        EXPECT_TRUE(carList->cars[static_cast<size_t>(i % 4)]->activeSelf());
+    }
+
+    // The start button fades with a flash and opens the City garage's car list.
+    Tap(startAt);
+    Wait(0.1f);
+    EXPECT_GT(Brightness(Frame(), 0, 200, 1280, 520), Brightness(start, 0, 200, 1280, 520) + 0.05f) << "the flash";
     ASSERT_TRUE(StepUntil([] { return Scene() == "OutDoorHD"; })) << "still in " << Scene();
     Wait(4.0f);  // the opening roll
     engine::PixelBuffer list = Frame();
