@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/content/Content.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Camera.h"
@@ -131,6 +134,83 @@ TEST_F(GlimbrushSurfaceTest, SetPaintTextureRebuildsTheQuadAndTheClearState) {
     EXPECT_EQ(other->GetPixel32(3, 3), (Color32{9, 9, 9, 255})) << "cleared and uploaded at once";
     surface->Clear();
     EXPECT_EQ(other->GetPixel32(3, 3), (Color32{5, 5, 5, 255}));
+}
+
+} // namespace
+
+namespace {
+
+// The tools' default emitters and sounds come from the content under "Glim Brush/".
+class GlimbrushStrokeEffectsTest : public engine::test::EngineTest {
+protected:
+    GlimbrushStrokeEffectsTest() {
+        engine::Content::RegisterLabel("paint_test", false);
+        for (const char* key : {"Glim Brush/PencilParticle", "Glim Brush/BrushParticle"})
+            engine::Content::RegisterTemplate(key, "paint_test", [key] {
+                engine::GameObject* t = engine::GameObject::CreateTemplate(key);
+                auto* ps = t->AddComponent<engine::ParticleSystem>();
+                ps->emission.SetRateOverTimeMultiplier(40);
+                ps->main.playOnAwake = false;
+                return t;
+            });
+        engine::GameObject* cam = engine::GameObject::Create("Main Camera");
+        cam->tag = "MainCamera";
+        cam->transform()->SetPosition({0, 0, -10});
+        camera = cam->AddComponent<engine::Camera>();
+        camera->orthographicSize = 1;
+        auto* texture = engine::Object::New<engine::Texture2D>(64, 32);
+        texture->Fill(kBase);
+        engine::GameObject* go = engine::GameObject::Create("PaintSurface");
+        go->SetActive(false);
+        surface = go->AddComponent<Glimbrush>();
+        surface->_PaintTexture = texture;
+        go->SetActive(true);
+        StepFrame();
+    }
+    engine::Vector2 Centre() const {
+        const Vector3 s = camera->WorldToScreenPoint({0, 0, 0});
+        return {s.x, s.y};
+    }
+    engine::Camera* camera = nullptr;
+    Glimbrush* surface = nullptr;
+};
+
+TEST_F(GlimbrushStrokeEffectsTest, EachToolTakesItsDefaultEmitterStoppedAndSilent) {
+    ASSERT_TRUE(surface->m_ParticlePS) << "the pencil's emitter";
+    EXPECT_EQ(surface->m_ParticleGO->name.rfind("Glim Brush/PencilParticle", 0), 0u);
+    EXPECT_FLOAT_EQ(surface->m_ParticleStartRate, 40);
+    EXPECT_FLOAT_EQ(surface->m_ParticlePS->emission.rateOverTimeMultiplier(), 0) << "silent until a stroke";
+    EXPECT_FALSE(surface->m_ParticlePS->isPlaying());
+    ASSERT_TRUE(surface->m_AudioSource);
+    EXPECT_EQ(surface->m_AudioGO->name, "Audio");
+    EXPECT_TRUE(surface->m_AudioSource->loop());
+
+    auto* stamp = engine::Object::New<engine::Texture2D>(3, 3);
+    surface->UsePaster(stamp, true);
+    EXPECT_TRUE(surface->m_ParticlePS) << "the paste tool keeps what was there";
+    surface->UseRainbow(stamp);
+    ASSERT_TRUE(surface->m_ParticlePS);
+    EXPECT_EQ(surface->m_ParticleGO->name.rfind("Glim Brush/BrushParticle", 0), 0u);
+    surface->UseSpray(stamp);
+    EXPECT_FALSE(surface->m_ParticlePS) << "no spray emitter in this content";
+}
+
+TEST_F(GlimbrushStrokeEffectsTest, AStrokeRunsTheEmitterUnderTheFingerAndReleaseStopsIt) {
+    engine::ParticleSystem* ps = surface->m_ParticlePS.get();
+    ASSERT_NE(ps, nullptr);
+    engine.TouchDown(0, Centre());
+    StepFrame();
+    engine.TouchMove(0, Centre() + engine::Vector2{4, 0});
+    StepFrame();
+    EXPECT_TRUE(ps->isPlaying());
+    const float rate = ps->emission.rateOverTimeMultiplier();
+    EXPECT_GE(rate, 40 * 0.1f - 1e-3f);
+    EXPECT_LE(rate, 40 * 1.1f + 1e-3f);
+    EXPECT_NEAR(surface->m_ParticleTra->position().z, 0, 1e-3f) << "10 units in front of the camera";
+    engine.TouchUp(0, Centre());
+    StepFrame();
+    EXPECT_FALSE(ps->isPlaying());
+    EXPECT_FLOAT_EQ(ps->emission.rateOverTimeMultiplier(), 0);
 }
 
 } // namespace

@@ -1,0 +1,108 @@
+// The garage departments in headless scenes: sticker shelves and their stack, where a dropped
+// sticker finds the paint surface, and the wheel department waiting for stamps to finish.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Texture2D.h"
+#include "src/cars/garage/DragableSticker.h"
+#include "src/cars/garage/PaintDepartment.h"
+#include "src/cars/garage/StickerDepartment.h"
+#include "src/cars/garage/WheelDepartment.h"
+#include "src/cars/paint/Glimbrush.h"
+#include "tests/support/EngineTest.h"
+
+namespace cars::garage {
+namespace {
+
+using engine::GameObject;
+
+class DepartmentsTest : public engine::test::EngineTest {
+protected:
+    ~DepartmentsTest() override { DragableSticker::stickersStack = 0; }
+
+    static GameObject* StickerTemplate(const std::string& name) {
+        GameObject* t = GameObject::CreateTemplate(name);
+        t->AddComponent<engine::BoxCollider2D>();
+        t->AddComponent<DragableSticker>();
+        return t;
+    }
+};
+
+TEST_F(DepartmentsTest, AShelfShowsItsStackInOneShuffledOrderAndThenRepeatsIt) {
+    GameObject* shelf = GameObject::Create("Shelf");
+    shelf->SetActive(false);
+    auto* platform = shelf->AddComponent<StickerPlatform>();
+    platform->stickerType = "stars";
+    for (const char* n : {"A", "B", "C"}) platform->_stickers.emplace_back(StickerTemplate(n));
+    shelf->SetActive(true);
+    GameObject* departmentObject = GameObject::Create("Stickers");
+    auto* department = departmentObject->AddComponent<StickerDepartment>();
+    StepFrame();
+    EXPECT_EQ(department->GetStickerPlatform("stars"), platform);
+    EXPECT_EQ(department->GetStickerPlatform("hearts"), nullptr);
+    std::vector<int> first(platform->_stickersKeysQueue.begin(), platform->_stickersKeysQueue.end());
+    for (int i = 0; i < 3; ++i) platform->CreateNextSticker();
+    std::vector<int> again(platform->_stickersKeysQueue.begin(), platform->_stickersKeysQueue.end());
+    EXPECT_EQ(first, again) << "after a round the stack comes back in the same order";
+    StepSeconds(0.8f);
+    auto* sticker = shelf->transform()->GetChild(0)->gameObject();
+    EXPECT_TRUE(sticker->activeSelf());
+    EXPECT_EQ(sticker->GetComponent<DragableSticker>()->type, "stars");
+    EXPECT_TRUE(sticker->GetComponent<engine::BoxCollider2D>()->enabled()) << "draggable once risen";
+}
+
+TEST_F(DepartmentsTest, AnEmptyShelfNeverDrops) {
+    GameObject* shelf = GameObject::Create("Shelf");
+    shelf->transform()->SetLocalPosition({0, 2, 0});
+    shelf->AddComponent<StickerPlatform>();
+    StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(shelf->transform()->localPosition().y, 2);
+    EXPECT_EQ(shelf->transform()->childCount(), 0);
+}
+
+TEST_F(DepartmentsTest, ADroppedStickerFindsOnlyACarThatCarriesThePaintSurface) {
+    auto* texture = engine::Object::New<engine::Texture2D>(8, 8);
+    GameObject* car = GameObject::Create("Car");
+    car->tag = "Car";
+    car->AddComponent<engine::BoxCollider2D>()->SetSize({2, 2});
+    GameObject* bare = GameObject::Create("OtherCar");
+    bare->tag = "Car";
+    bare->transform()->SetPosition({10, 0, 0});
+    bare->AddComponent<engine::BoxCollider2D>()->SetSize({2, 2});
+    GameObject* surface = GameObject::Create("PaintCarMesh", car->transform());
+    surface->SetActive(false);
+    surface->AddComponent<paint::Glimbrush>()->_PaintTexture = texture;
+    surface->SetActive(true);
+    auto* sticker = GameObject::Create("Sticker")->AddComponent<DragableSticker>();
+    StepFrame();
+    EXPECT_EQ(sticker->FindCanvas({0.5f, 0.5f, 0}), surface->GetComponent<paint::Glimbrush>());
+    EXPECT_EQ(sticker->FindCanvas({10, 0, 0}), nullptr) << "a car without a surface";
+    EXPECT_EQ(sticker->FindCanvas({5, 5, 0}), nullptr) << "beside every car";
+}
+
+TEST_F(DepartmentsTest, TheWheelDepartmentSwitchesThePaintOffOnlyOnceStampsAreDone) {
+    auto* texture = engine::Object::New<engine::Texture2D>(8, 8);
+    GameObject* surface = GameObject::Create("PaintCarMesh");
+    surface->SetActive(false);
+    auto* canvas = surface->AddComponent<paint::Glimbrush>();
+    canvas->_PaintTexture = texture;
+    surface->SetActive(true);
+    auto* paint = GameObject::Create("Paint")->AddComponent<PaintDepartment>();
+    paint->glimbrush = canvas;
+    paint->paintCarMesh = surface;
+    auto* wheels = GameObject::Create("Wheels")->AddComponent<WheelDepartment>();
+    StepFrame();
+    DragableSticker::stickersStack = 1;
+    wheels->PrepareCar();
+    StepSeconds(0.3f);
+    EXPECT_TRUE(canvas->enabled()) << "a sticker is still being stamped";
+    DragableSticker::stickersStack = 0;
+    StepSeconds(0.15f);
+    EXPECT_FALSE(canvas->enabled());
+}
+
+} // namespace
+} // namespace cars::garage
