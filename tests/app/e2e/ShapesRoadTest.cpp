@@ -168,6 +168,8 @@ TEST_F(ShapesRoad, FromItsTileThroughTheFirstStepOfColorsAndBack) {
     }));
     EXPECT_EQ(field->GameType(), "Colors");
     EXPECT_EQ(field->LevelId(), 1);
+    // The level server's file (twelve levels) replaced the built-in copy (eight) at start-up.
+    EXPECT_EQ(field->LevelCount(), 12);
     ASSERT_EQ(field->StepId(), 1);
 
     const size_t shapes = field->Shapes().size();
