@@ -13,5 +13,7 @@ namespace content_gen {
 // The picture names, drawn by CarsPicture; each becomes the bundle key "cars/<name>".
 const std::vector<std::string>& CarsPictures();
 engine::PixelBuffer CarsPicture(const std::string& name);
+// The garage departments' pictures among them: tool icons, brushes, stickers, wheels, skis.
+const std::vector<std::string>& GaragePictures();
 
 } // namespace content_gen

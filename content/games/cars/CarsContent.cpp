@@ -2,6 +2,7 @@
 
 #include "content/games/cars/CarsScenes.h"
 #include "content/games/cars/CarsTemplates.h"
+#include "content/games/cars/GarageDepartments.h"
 #include "engine/content/Content.h"
 #include "engine/physics/LayerMask.h"
 
@@ -30,6 +31,8 @@ void RegisterCarsContent(const games::GameEntry& game) {
     engine::LayerMask::SetLayerName(cars_content::kCarsLayer, "Cars");
     engine::LayerMask::SetLayerName(cars_content::kRoadLayer, "Road");
     cars_content::RegisterTemplates();
+    cars_content::RegisterWheelTemplates();
+    cars_content::RegisterUpgradeTemplates();
     cars_content::RegisterScenes(std::string(game.firstScene));
 }
 

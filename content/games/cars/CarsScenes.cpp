@@ -7,6 +7,7 @@
 #include "content/games/cars/CarsContent.h"
 #include "content/games/cars/CarsSceneParts.h"
 #include "content/games/cars/CarsTemplates.h"
+#include "content/games/cars/GarageDepartments.h"
 #include "content/kit/Art.h"
 #include "content/kit/SceneKit.h"
 #include "content/kit/UiKit.h"
@@ -171,9 +172,9 @@ void BuildGarage(const GarageLook& garage) {
     const char* names[] = {"Paint", "Stickers", "Upgrades", "Wheels"};
     const engine::Color colours[] = {{0.95f, 0.35f, 0.35f, 1}, {0.35f, 0.65f, 0.95f, 1}, {0.95f, 0.75f, 0.2f, 1},
                                      {0.4f, 0.8f, 0.4f, 1}};
+    const GarageDepartments filled = BuildGarageDepartments(garage, departmentsObject->transform());
     for (int i = 0; i < 4; ++i) {
-        GameObject* dept = GameObject::Create(std::string(names[i]) + "Department", departmentsObject->transform());
-        auto* base = dept->AddComponent<cars::garage::DepartmentBase>();
+        cars::garage::DepartmentBase* base = filled.departments[static_cast<std::size_t>(i)];
         auto* sign = MakeSprite(std::string(names[i]) + "Sign", nullptr, "ui/dot", 30, {6.5f, 3.6f, 5}, 3);
         sign->color = colours[i];
         sign->gameObject()->SetActive(i == 0);
@@ -189,6 +190,7 @@ void BuildGarage(const GarageLook& garage) {
     spawn->transform()->SetPosition({0, -1.3f, 0});
     auto* controller = GameObject::Create("GarageController")->AddComponent<cars::garage::GarageController>();
     controller->carSpawnPoint = spawn->transform();
+    controller->paintCarMesh = filled.paintSurface;
 
     engine::Canvas* canvas = MakeCanvas("Canvas", 0);
     GameObject* uiObject = GameObject::Create("UIGarage");
