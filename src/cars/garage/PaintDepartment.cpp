@@ -18,6 +18,8 @@
 #include "engine/render/Texture2D.h"
 #include "engine/tween/Tweens.h"
 #include "src/cars/core/CarView.h"
+#include "src/cars/core/HeroAnimation.h"
+#include "src/cars/garage/HeroHeadAnimation.h"
 #include "src/cars/garage/ColorButtons.h"
 
 namespace cars::garage {
@@ -116,7 +118,27 @@ void PaintDepartment::DeactivateObjects() {
     DepartmentBase::DeactivateObjects();
 }
 
-void SetDriverReactions(engine::Behaviour* /*owner*/, bool canPlay) { PaintDepartment::driverReactions = canPlay; }
+namespace {
+
+void ApplyDriverReactions(bool canPlay) {
+    core::HeroAnimation* hero = core::HeroAnimation::instance.get();
+    if (!hero) return;
+    if (auto* head = hero->gameObject()->GetComponentInChildren<HeroHeadAnimation>(true)) head->canPlayAnimation = canPlay;
+}
+
+engine::Routine WaitForDriver(bool canPlay) {
+    co_yield engine::WaitForSeconds{0.5f};
+    while (!core::HeroAnimation::instance) co_yield engine::WaitForNextFrame{};
+    ApplyDriverReactions(canPlay);
+}
+
+} // namespace
+
+void SetDriverReactions(engine::Behaviour* owner, bool canPlay) {
+    PaintDepartment::driverReactions = canPlay;
+    if (core::HeroAnimation::instance) ApplyDriverReactions(canPlay);
+    else if (owner) owner->StartCoroutine(WaitForDriver(canPlay));
+}
 
 namespace {
 

@@ -7,7 +7,10 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Texture2D.h"
+#include "src/cars/core/HeroAnimation.h"
 #include "src/cars/garage/DragableSticker.h"
+#include "src/cars/garage/Garage.h"
+#include "src/cars/garage/HeroHeadAnimation.h"
 #include "src/cars/garage/PaintDepartment.h"
 #include "src/cars/garage/StickerDepartment.h"
 #include "src/cars/garage/WheelDepartment.h"
@@ -102,6 +105,83 @@ TEST_F(DepartmentsTest, TheWheelDepartmentSwitchesThePaintOffOnlyOnceStampsAreDo
     DragableSticker::stickersStack = 0;
     StepSeconds(0.15f);
     EXPECT_FALSE(canvas->enabled());
+}
+
+class PaintTrayTest : public DepartmentsTest {
+protected:
+    PaintTrayTest() {
+        auto* texture = engine::Object::New<engine::Texture2D>(16, 16);
+        stamp = engine::Object::New<engine::Texture2D>(3, 3);
+        GameObject* surface = GameObject::Create("PaintCarMesh");
+        surface->SetActive(false);
+        canvas = surface->AddComponent<paint::Glimbrush>();
+        canvas->_PaintTexture = texture;
+        surface->SetActive(true);
+        paint = GameObject::Create("Paint")->AddComponent<PaintDepartment>();
+        paint->glimbrush = canvas;
+        paint->paintCarMesh = surface;
+        tray = GameObject::Create("Tray");
+        GameObject* driver = GameObject::Create("Driver");
+        driver->AddComponent<core::HeroAnimation>();
+        head = GameObject::Create("Head", driver->transform())->AddComponent<HeroHeadAnimation>();
+        GameObject::Create("UI")->AddComponent<UIGarage>();
+    }
+    Brush* Tool(paint::DrawMode mode, bool reactions = true) {
+        GameObject* item = GameObject::Create("Tool", tray->transform());
+        auto* b = item->AddComponent<Brush>();
+        b->drawMode = mode;
+        b->brush = stamp;
+        b->canPlayAnimationOfHero = reactions;
+        return b;
+    }
+    paint::Glimbrush* canvas = nullptr;
+    PaintDepartment* paint = nullptr;
+    GameObject* tray = nullptr;
+    HeroHeadAnimation* head = nullptr;
+    engine::Texture2D* stamp = nullptr;
+};
+
+TEST_F(PaintTrayTest, EachTrayToolChoosesItsCanvasTool) {
+    using paint::DrawMode;
+    const std::pair<DrawMode, DrawMode> table[] = {
+        {DrawMode::Pencil, DrawMode::Pencil}, {DrawMode::Brush, DrawMode::Brush},     {DrawMode::Spray, DrawMode::Spray},
+        {DrawMode::Scatter, DrawMode::Spray}, {DrawMode::ScatterPro, DrawMode::Scatter}, {DrawMode::Rail, DrawMode::Rail},
+        {DrawMode::Sand, DrawMode::Sand},     {DrawMode::Pattern, DrawMode::Pattern}, {DrawMode::Paster, DrawMode::Paster},
+        {DrawMode::Rainbow, DrawMode::Rainbow}};
+    for (const auto& [item, expected] : table) {
+        Brush* b = Tool(item);
+        StepFrame();
+        b->UseBrush();
+        EXPECT_EQ(canvas->drawMode(), expected) << static_cast<int>(item);
+        EXPECT_EQ(paint->lastBrush.get(), b);
+    }
+}
+
+TEST_F(PaintTrayTest, AToolSwitchesTheDriversPaintReactions) {
+    Brush* quiet = Tool(paint::DrawMode::Spray, false);
+    Brush* lively = Tool(paint::DrawMode::Pencil, true);
+    StepFrame();
+    quiet->UseBrush();
+    EXPECT_FALSE(head->canPlayAnimation);
+    lively->UseBrush();
+    EXPECT_TRUE(head->canPlayAnimation);
+}
+
+TEST_F(PaintTrayTest, AWashChoosesTheBrushUsedBeforeTheSpongeAgain) {
+    Brush* brush = Tool(paint::DrawMode::Brush);
+    auto* sponge = GameObject::Create("Sponge", tray->transform())->AddComponent<Sponge>();
+    StepFrame();
+    brush->UseBrush();
+    sponge->UseSponge();
+    EXPECT_EQ(paint->lastBrush.get(), nullptr);
+    EXPECT_EQ(canvas->drawMode(), paint::DrawMode::Paster) << "the sponge paints nothing";
+    sponge->SpongeStart();
+    sponge->rubElapsed = sponge->rubDuration;
+    sponge->SpongeRub();
+    EXPECT_FALSE(sponge->canRub);
+    StepSeconds(1.1f);
+    EXPECT_EQ(paint->lastBrush.get(), brush);
+    EXPECT_EQ(canvas->drawMode(), paint::DrawMode::Brush);
 }
 
 } // namespace
