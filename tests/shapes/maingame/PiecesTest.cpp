@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -209,6 +210,22 @@ TEST_F(PiecesTest, OnlyTheFirstFingerDragsAndItsLiftLetsGo) {
     EXPECT_EQ(first->Mode(), ShapeMode::Return);
     EXPECT_EQ(touches->ActiveEntity(), nullptr);
     EXPECT_EQ(touches->ActiveFingerId(), TouchManager::kNoFinger);
+}
+
+TEST_F(PiecesTest, TheMouseDragsAsItsOwnFinger) {
+    engine::Input::SetMouseProducesTouch(false);
+    Shape* shape = FlyingShape({0, 0, 0});
+    engine.MouseDown(Screen({0, 0, 0}));
+    StepFrame();
+    EXPECT_EQ(shape->Mode(), ShapeMode::Drag);
+    EXPECT_EQ(touches->ActiveFingerId(), TouchManager::kMouseFinger);
+    engine::InputInjector::MouseMove(Screen({2, 0, 0}));
+    StepFrame();
+    EXPECT_NEAR(shape->transform()->position().x, 2, 1e-3);
+    engine.MouseUp(Screen({2, 0, 0}));
+    StepFrame();
+    EXPECT_EQ(shape->Mode(), ShapeMode::Return);
+    engine::Input::SetMouseProducesTouch(true);
 }
 
 TEST_F(PiecesTest, WhilePausedTouchesAreIgnoredAndADraggedShapeStays) {
