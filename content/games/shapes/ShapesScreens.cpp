@@ -196,6 +196,13 @@ GameObject* ExtraGameScreen() {
     return root;
 }
 
+GameObject* LevelGameScreen() {
+    GameObject* root = MakeFormRoot("MainGame");
+    auto* form = root->AddComponent<UI::Forms::MainGameForm>();
+    Action("Menu", root->transform(), {{1, 1}, {-70, -70}, {100, 100}}, "ui/icon_settings", kWhite, form, "OnSettingsButton");
+    return root;
+}
+
 // ---- popups ----
 
 GameObject* ParentalGate() {
@@ -348,6 +355,7 @@ engine::GameObject* ExtraGameScreenTemplate() { return ExtraGameScreen(); }
 
 void AddScreenForms() {
     AddForm(MainMenu());
+    AddForm(LevelGameScreen());
     AddFormOnce("ExtraGame", ExtraGameScreen);
     AddFormOnce("ParentalGate", ParentalGate);
     AddFormOnce("Settings", Settings);
