@@ -139,7 +139,7 @@ MainGame::ShapeDescriptions* Descriptions() {
         auto* descriptions = engine::Object::New<MainGame::ShapeDescriptions>();
         descriptions->_items = {
             {"Colors", {Words("en", {W::Color, W::Name}), Words("ru", {W::Color, W::Name})}},
-            {"Names", {Words("en", {W::Name})}},
+            {"Names", {Words("en", {W::Name}), Words("ru", {W::Name})}},
             {"Sizes", {Words("en", {W::Size, W::Name}), Words("ru", {W::Size, W::Name})}},
         };
         descriptions->OnAfterDeserialize();
