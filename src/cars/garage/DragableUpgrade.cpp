@@ -43,7 +43,11 @@ void DragableUpgrade::OnDisable() {
     listening_ = false;
 }
 
-void DragableUpgrade::OnDestroy() { OnDisable(); }
+void DragableUpgrade::OnDestroy() {
+    OnDisable();
+    if (_contentHandle) engine::Content::Release(_contentHandle);
+    _contentHandle = nullptr;
+}
 
 void DragableUpgrade::OnAnySceneLoaded() {
     const std::string scene = GlobalSceneManager::currentSceneName();

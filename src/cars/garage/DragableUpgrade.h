@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/content/Content.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -41,6 +42,9 @@ public:
     engine::Vector2 _startScale;
     engine::Ref<engine::SortingGroup> _sortingGroup;
     bool isDestroyCompleted = true;
+    // The load of the template this item was made from: released when the item is gone, so a
+    // fitted item's template stays loaded while it rides on the car.
+    engine::ContentHandle _contentHandle;
 
     void Awake() override;
     void OnEnable() override;

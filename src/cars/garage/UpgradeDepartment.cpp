@@ -108,24 +108,27 @@ void UpgradePlatform::LoadUpgradePrefabFromOrlumen(const std::string& objectPath
     engine::ContentHandle handle = engine::Content::LoadAssetAsync<GameObject>(objectPath);
     engine::Ref<UpgradePlatform> self(this);
     handle->OnCompleted([self, type, key](engine::AsyncOperation& op) {
+        auto loaded = std::static_pointer_cast<engine::ContentOperation>(op.shared_from_this());
         UpgradePlatform* platform = self.get();
         auto* made = static_cast<engine::ContentOperation&>(op).Result<GameObject>();
-        if (!platform) return;
-        if (!made) {
-            platform->_isNext = true; // a failed load lets the next key come
+        if (!platform || !made) {
+            engine::Content::Release(loaded);
+            if (platform) platform->_isNext = true; // a failed load lets the next key come
             return;
         }
         if (auto* drag = made->GetComponent<DragableUpgrade>()) {
             drag->key = key;
             drag->type = type;
         }
-        platform->InstantiateNewUpgrade(made);
+        platform->InstantiateNewUpgrade(made, loaded);
     });
 }
 
-void UpgradePlatform::InstantiateNewUpgrade(GameObject* upgrade) {
+void UpgradePlatform::InstantiateNewUpgrade(GameObject* upgrade, engine::ContentHandle handle) {
     GameObject* item = engine::Instantiate(upgrade, transform(), false);
     auto* drag = item->GetComponent<DragableUpgrade>();
+    if (drag) drag->_contentHandle = std::move(handle);
+    else if (handle) engine::Content::Release(handle);
     const float size = drag ? drag->garageSize : 1;
     item->transform()->SetLocalScale({size, size, 0});
     item->SetActive(false);

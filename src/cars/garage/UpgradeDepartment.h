@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/Content.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "src/cars/garage/Garage.h"
@@ -37,7 +38,7 @@ public:
     void CreateNextUpgrade();
     void GetUpgradePrefab(const std::string& type, const std::string& key);
     void LoadUpgradePrefabFromOrlumen(const std::string& objectPath, const std::string& type, const std::string& key);
-    void InstantiateNewUpgrade(engine::GameObject* upgrade);
+    void InstantiateNewUpgrade(engine::GameObject* upgrade, engine::ContentHandle handle = nullptr);
     void PopIn(std::function<void()> onComplete);
     void PopUp(std::function<void()> onComplete);
     void PullUpgradeOutOfPlatform() { platformState = UpgradePlatformState::Empty; }
