@@ -1,6 +1,7 @@
 #include "engine/text/Localization.h"
 
 #include <algorithm>
+#include <set>
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -27,6 +28,7 @@ struct Table {
 struct LocalizationState {
     Table table;
     Event<> languageChanged;
+    std::set<std::string> asked;
 };
 
 Table& State() { return ModuleState<LocalizationState>::Get().table; }
@@ -115,11 +117,17 @@ bool Localization::SetLanguage(const std::string& codeOrName) {
 }
 
 std::string Localization::GetTerm(const std::string& term) {
+    ModuleState<LocalizationState>::Get().asked.insert(term);
     const Table& t = State();
     auto found = t.terms.find(term);
     if (found == t.terms.end()) return {};
     auto text = found->second.find(currentLanguageCode());
     return text == found->second.end() ? std::string() : text->second;
+}
+
+std::vector<std::string> Localization::AskedTerms() {
+    const auto& asked = ModuleState<LocalizationState>::Get().asked;
+    return {asked.begin(), asked.end()};
 }
 
 Event<>& Localization::languageChanged() { return ModuleState<LocalizationState>::Get().languageChanged; }

@@ -39,6 +39,9 @@ public:
 
     // The term's text in the current language; "" when missing (callers fall back to the term).
     static std::string GetTerm(const std::string& term);
+    // Every term asked for through GetTerm in this runtime, found or not, sorted: what the
+    // content needs of the table.
+    static std::vector<std::string> AskedTerms();
     // Online update of the table: the table here is local, so it does nothing.
     static void ForceUpdateOnline() {}
 

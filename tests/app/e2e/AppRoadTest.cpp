@@ -12,7 +12,9 @@
 #include "engine/content/Content.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
+#include "engine/device/DevicePlatform.h"
 #include "engine/device/DiskSpace.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/render/HeadlessBackend.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderModule.h"
@@ -25,6 +27,10 @@
 #include "src/shell/popups/ExitPopup.h"
 #include "src/shell/menu/DownloadPopup.h"
 #include "src/shell/popups/UIController.h"
+#include "src/shell/popups/PrivacyPolicyAlert.h"
+#include "src/shell/rate/RatePopup.h"
+#include "src/shell/sceneloading/GlobalSceneManager.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/ui/Text.h"
@@ -41,18 +47,54 @@ const fs::path kData = PLAYROOM_CONTENT_DATA;
 class AppRoad : public ::testing::Test {
 protected:
     AppRoad() {
-        render = engine::InstallRenderModule(app.runtime(), std::make_unique<engine::HeadlessBackend>(1280, 720));
         server.ServeContent(kData / "server");
-        int port = server.Start();
-        engine::Content::Configure({"", app.dataFolder() / "cache", {}});
-        playroom::content::RegisterPlayroomContent({kData / "builtin", "http://127.0.0.1:" + std::to_string(port)});
+        port = server.Start();
         engine::DiskSpace::SetOverride(10000);
-        engine::SceneManager::CreateScene("Boot");
-        engine::SceneManager::LoadScene(0);
+        Boot();
     }
     ~AppRoad() override {
         engine::DiskSpace::SetOverride(std::nullopt);
+        engine::DevicePlatform::Reset();
         server.Stop();
+    }
+
+    // Starts the app in the current runtime, from its first scene.
+    void Boot() {
+        // The device's services belong to the runtime: the links opened are recorded per start.
+        links = engine::DevicePlatform::InstallFakes();
+        links.permissions->states["android.permission.WRITE_EXTERNAL_STORAGE"] = engine::PermissionState::Granted;
+        render = engine::InstallRenderModule(app.runtime(), std::make_unique<engine::HeadlessBackend>(1280, 720));
+        // Frames are drawn only when a test looks at one, so a sanitizer build runs the tour quickly.
+        render->SetBackend(nullptr);
+        engine::Content::Configure({"", app.dataFolder() / "cache", {}});
+        playroom::content::RegisterPlayroomContent({kData / "builtin", "http://127.0.0.1:" + std::to_string(port)});
+        engine::SceneManager::CreateScene("Boot");
+        engine::SceneManager::LoadScene(0);
+    }
+    // Quits and starts the app again on the same data: the next app session.
+    void StartAgain() {
+        app.Restart();
+        Boot();
+    }
+    // The first start of the app: into the menu, past the privacy notice.
+    void FirstStartIntoTheMenu() {
+        ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; }));
+        ASSERT_TRUE(road::AcceptPrivacyNotice(app));
+    }
+    std::vector<std::string> Opened() const { return links.links->opened(); }
+
+    // Answers the parental gate right; false when it is not shown.
+    bool PassTheGate() {
+        UIController* ui = UIController::instance.get();
+        ParentGateNumbers* gate = ui ? ui->parentGateNumber.get() : nullptr;
+        if (!gate || !gate->gameObject()->activeSelf()) return false;
+        for (auto& answer : gate->_answerTexts)
+            if (answer->text() == std::to_string(gate->_number1 + gate->_number2)) {
+                Tap(ScreenOf(answer->transform()));
+                app.StepSeconds(0.8f);
+                return true;
+            }
+        return false;
     }
 
     static std::string Scene() { return engine::SceneManager::GetActiveScene().name(); }
@@ -64,14 +106,15 @@ protected:
 
     void Drag(engine::Vector2 from, engine::Vector2 to, int steps) { road::Drag(app, from, to, steps); }
 
-    static engine::Vector2 ScreenOf(engine::Transform* t) {
-        engine::Vector3 p = t->position();
-        return {p.x, p.y};
-    }
+    static engine::Vector2 ScreenOf(engine::Transform* t) { return road::ScreenOf(t); }
 
+    // Draws the current frame and returns it.
     engine::PixelBuffer Frame() {
+        render->SetBackend(std::make_unique<engine::HeadlessBackend>(1280, 720));
+        app.StepFrame();
         engine::PixelBuffer frame;
         render->CaptureFrame(frame);
+        render->SetBackend(nullptr);
         return frame;
     }
 
@@ -91,12 +134,16 @@ protected:
         options.echoLog = false;
         return options;
     }()};
+    // Noon on the device's clock, unless a test sets another hour.
+    road::LocalTime clock{12, 0};
     engine::RenderSystem* render = nullptr;
+    engine::DevicePlatformFakes links;
     playroom_server::PlayroomServer server;
+    int port = 0;
 };
 
 TEST_F(AppRoad, StartSwipeDownloadPlayAndComeBack) {
-    ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; }));
+    FirstStartIntoTheMenu();
     app.StepSeconds(1.5f);
     MenuSwipe* menu = MenuSwipe::instance.get();
     ASSERT_NE(menu, nullptr);
@@ -127,10 +174,14 @@ TEST_F(AppRoad, StartSwipeDownloadPlayAndComeBack) {
     ASSERT_TRUE(StepUntil([&] { return Scene() == label + "_start"; })) << "still in " << Scene();
     EXPECT_TRUE(UserPreferences::Instance()->GetStatusOfAttraction(label));
 
-    // The back key: back in the menu, which advances one tile after a second.
-    app.StepSeconds(0.5f);
-    app.PressKey(engine::KeyCode::Escape);
-    ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; }));
+    // The back key: back in the menu, which advances one tile after a second. (A game may first
+    // move on to its own menu, where the key leaves for the app's menu.)
+    for (int presses = 0; presses < 3 && Scene() != "Menu"; ++presses) {
+        app.StepSeconds(1.5f);
+        app.PressKey(engine::KeyCode::Escape);
+        road::StepUntil(app, [] { return Scene() == "Menu"; }, std::chrono::seconds(5));
+    }
+    ASSERT_EQ(Scene(), "Menu");
     app.StepSeconds(2.5f);
     ASSERT_NE(MenuSwipe::instance.get(), nullptr);
     EXPECT_EQ(MenuSwipe::currentId, MenuSwipe::instance->GetId(current + 1));
@@ -167,6 +218,165 @@ TEST_F(AppRoad, StartSwipeDownloadPlayAndComeBack) {
     app.StepFrames(3);
     for (const auto& entry : fs::directory_iterator(engine::Content::cacheRoot()))
         EXPECT_NE(entry.path().filename().string().rfind(label, 0), 0u) << entry.path();
+}
+
+
+bool Has(const std::vector<std::string>& links, const std::string& ending) {
+    for (const std::string& link : links)
+        if (link.size() >= ending.size() && link.compare(link.size() - ending.size(), ending.size(), ending) == 0)
+            return true;
+    return false;
+}
+
+TEST_F(AppRoad, ThePrivacyNoticeHoldsTheMenuAtTheFirstStartAndNeverComesBackOnceAccepted) {
+    ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; }));
+    app.StepSeconds(0.5f);
+    PrivacyPolicyAlert* notice = engine::FindObjectOfType<PrivacyPolicyAlert>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_LT(Brightness(Frame(), 20, 20, 200, 100), 0.35f);  // the menu lies under its backdrop
+
+    // The carousel waits for the answer.
+    const int first = MenuSwipe::currentId;
+    Drag({900, 390}, {610, 390}, 40);
+    app.StepSeconds(1.5f);
+    EXPECT_EQ(MenuSwipe::currentId, first);
+
+    // Its links lead to the web pages outside the app, past the parental gate.
+    Tap(ScreenOf(notice->content->Find("TermsLink")));
+    app.StepSeconds(0.6f);
+    EXPECT_TRUE(Opened().empty());
+    ASSERT_TRUE(PassTheGate());
+    EXPECT_TRUE(Has(Opened(), "/terms.html"));
+    Tap(ScreenOf(notice->content->Find("PrivacyLink")));
+    app.StepSeconds(0.6f);
+    ASSERT_TRUE(PassTheGate());
+    EXPECT_TRUE(Has(Opened(), "/privacy.html"));
+
+    ASSERT_TRUE(road::AcceptPrivacyNotice(app));
+    Drag({900, 390}, {610, 390}, 40);
+    app.StepSeconds(1.5f);
+    EXPECT_NE(MenuSwipe::currentId, first);
+
+    StartAgain();
+    ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; }));
+    app.StepSeconds(0.5f);
+    EXPECT_EQ(engine::FindObjectOfType<PrivacyPolicyAlert>(), nullptr);
+    const int again = MenuSwipe::currentId;
+    Drag({900, 390}, {610, 390}, 40);
+    app.StepSeconds(1.5f);
+    EXPECT_NE(MenuSwipe::currentId, again);
+}
+
+TEST_F(AppRoad, AtNineInTheEveningTheMenuIsNightAndATapOnATilePlaysItsSound) {
+    FirstStartIntoTheMenu();
+    app.StepSeconds(1.0f);
+    engine::PixelBuffer day = Frame();
+
+    clock.Set(21, 0);
+    StartAgain();
+    ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; }));
+    app.StepSeconds(1.5f);
+    engine::PixelBuffer night = Frame();
+    // The sky above the tiles and the ground below them.
+    EXPECT_LT(Brightness(night, 330, 560, 950, 620), Brightness(day, 330, 560, 950, 620) - 0.15f);
+    EXPECT_LT(Brightness(night, 20, 20, 400, 60), Brightness(day, 20, 20, 400, 60) - 0.1f);
+
+    // The day/night button brings the day back.
+    Tap({70, 650});
+    app.StepSeconds(1.0f);
+    EXPECT_GT(Brightness(Frame(), 330, 560, 950, 620), Brightness(day, 330, 560, 950, 620) - 0.05f);
+
+    // A tap on the tile in the middle answers with the game's own sound.
+    MenuSwipe* menu = MenuSwipe::instance.get();
+    ASSERT_NE(menu, nullptr);
+    const std::string label = menu->gamePlatforms[static_cast<size_t>(MenuSwipe::currentId)]->GameName();
+    engine::AudioSystem::Current()->ClearPlayed();
+    Tap({640, 390});
+    bool played = false;
+    for (const auto& record : engine::AudioSystem::Current()->played())
+        played = played || (record.clip == "tile_" + label && record.oneShot);
+    EXPECT_TRUE(played) << label;
+}
+
+TEST_F(AppRoad, TheSettingsListScrollsBehindTheGateAndItsLinksLeaveTheApp) {
+    FirstStartIntoTheMenu();
+    app.StepSeconds(1.0f);
+    Tap({1210, 650});
+    app.StepSeconds(0.6f);
+    ASSERT_TRUE(PassTheGate());
+    SettingsPopup* settings = SettingsPopup::instance.get();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(settings->gameObject()->activeSelf());
+    ASSERT_NE(settings->scroll.get(), nullptr);
+    engine::RectTransform* rows = settings->scroll->content();
+    const float top = rows->anchoredPosition().y;
+
+    // A drag up the list brings the last rows into view.
+    engine::Vector2 list = ScreenOf(settings->scroll->transform());
+    Drag(list + engine::Vector2{0, -100}, list + engine::Vector2{0, 100}, 20);
+    app.StepSeconds(1.0f);
+    EXPECT_GT(rows->anchoredPosition().y, top + 50);
+
+    Tap(ScreenOf(engine::GameObject::Find("Terms")->transform()));
+    EXPECT_TRUE(Has(Opened(), "/terms.html"));
+    Tap(ScreenOf(engine::GameObject::Find("Contact")->transform()));
+    bool mail = false;
+    for (const std::string& link : Opened()) mail = mail || link.rfind("mailto:", 0) == 0;
+    EXPECT_TRUE(mail);
+
+    // Shown again, the list starts at the top.
+    settings->Hide();
+    app.StepSeconds(0.6f);
+    Tap({1210, 650});
+    app.StepSeconds(0.6f);
+    ASSERT_TRUE(PassTheGate());
+    app.StepSeconds(0.2f);
+    EXPECT_NEAR(rows->anchoredPosition().y, top, 1.0f);
+}
+
+TEST_F(AppRoad, FromTheEighthSessionAReturnFromAGameOpensTheRatePromptWhoseStoreLinkIsGated) {
+    FirstStartIntoTheMenu();
+    // Sessions 2 to 8: the app is started again each time.
+    while (UserPreferences::Instance()->Session() < 8) {
+        StartAgain();
+        ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; }));
+    }
+    app.StepSeconds(1.0f);
+    UIController* ui = UIController::instance.get();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_TRUE(engine::GameObject::Find("RateButton") != nullptr);  // shown from the second session on
+    EXPECT_FALSE(ui->ratePopup->gameObject()->activeSelf());
+
+    // A game that comes with the app, then back to the menu.
+    MenuSwipe* menu = MenuSwipe::instance.get();
+    ASSERT_NE(menu, nullptr);
+    for (int swipes = 0; swipes < 10 && menu->gamePlatforms[static_cast<size_t>(MenuSwipe::currentId)]->GameName() != "coloring"; ++swipes) {
+        Drag({900, 390}, {610, 390}, 40);
+        app.StepSeconds(1.5f);
+    }
+    Tap({640, 390});
+    ASSERT_TRUE(StepUntil([] { return Scene() != "Menu"; }));
+    ASSERT_TRUE(StepUntil([] { return GlobalSceneManager::instance && GlobalSceneManager::instance->loaded; }));
+    app.StepSeconds(1.0f);
+    app.PressKey(engine::KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; }));
+    app.StepSeconds(1.0f);
+    ui = UIController::instance.get();
+    ASSERT_NE(ui, nullptr);
+    RatePopup* rate = ui->ratePopup.get();
+    ASSERT_TRUE(rate->gameObject()->activeSelf());
+
+    // Yes, then the store: past the parental gate only.
+    Tap(ScreenOf(rate->content->Find("Question/Yes")));
+    app.StepSeconds(0.3f);
+    Tap(ScreenOf(rate->content->Find("Store/Rate")));
+    app.StepSeconds(0.6f);
+    EXPECT_TRUE(Opened().empty());  // nothing leaves the app before the gate is passed
+    ASSERT_TRUE(PassTheGate());
+    bool store = false;
+    for (const std::string& link : Opened()) store = store || link.rfind("market://", 0) == 0;
+    EXPECT_TRUE(store);
+    EXPECT_TRUE(UserPreferences::Instance()->isRated());
 }
 
 } // namespace

@@ -112,6 +112,7 @@ protected:
 
 TEST_F(CarsRoad, CarListGarageRaceFinishAndBack) {
     ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; }));
+    ASSERT_TRUE(road::AcceptPrivacyNotice(app));
     Wait(1.5f);
     MenuSwipe* menu = MenuSwipe::instance.get();
     ASSERT_NE(menu, nullptr);

@@ -84,6 +84,7 @@ protected:
     // Swipes the carousel until the coloring tile is in the middle, then taps it.
     void OpenTheBookFromTheMenu() {
         ASSERT_TRUE(StepUntil([] { return Scene() == "Menu" && MenuSwipe::instance.get(); }));
+        road::AcceptPrivacyNotice(app);  // shown at the first start only
         Wait(1.5f);
         MenuSwipe* menu = MenuSwipe::instance.get();
         int coloring = -1;

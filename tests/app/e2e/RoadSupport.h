@@ -4,9 +4,14 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <thread>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/WallClock.h"
 #include "engine/render/PixelBuffer.h"
+#include "src/shell/popups/PrivacyPolicyAlert.h"
 #include "tests/support/HeadlessRuntime.h"
 
 namespace road {
@@ -27,6 +32,54 @@ inline void Drag(engine::test::HeadlessRuntime& app, engine::Vector2 from, engin
     }
     app.TouchUp(0, to);
     app.StepFrame();
+}
+
+// The device's local clock stands at `hour`:`minute` on a winter day (UTC+3) while this lives.
+class LocalTime {
+public:
+    LocalTime(int hour, int minute) {
+        engine::WallClock::SetTimeZone(std::make_shared<engine::FixedOffsetTimeZone>(kOffset));
+        Set(hour, minute);
+    }
+    ~LocalTime() {
+        engine::WallClock::SetTimeSource(nullptr);
+        engine::WallClock::SetTimeZone(nullptr);
+    }
+    LocalTime(const LocalTime&) = delete;
+    LocalTime& operator=(const LocalTime&) = delete;
+
+    void Set(int hour, int minute) {
+        engine::DateTime local;
+        local.year = 2026;
+        local.month = 12;
+        local.day = 27;
+        local.hour = hour;
+        local.minute = minute;
+        const double utc = static_cast<double>(engine::UnixFromCivil(local) - kOffset);
+        engine::WallClock::SetTimeSource([utc] { return utc; });
+    }
+
+private:
+    static constexpr std::int64_t kOffset = 3 * 3600;
+};
+
+// Where a UI element stands on the screen (overlay canvases draw in screen pixels).
+inline engine::Vector2 ScreenOf(const engine::Transform* t) {
+    engine::Vector3 p = t->position();
+    return {p.x, p.y};
+}
+
+// The privacy notice of a first start: waits for it to open, taps its accept button and waits
+// for it to close. False when no notice showed.
+inline bool AcceptPrivacyNotice(engine::test::HeadlessRuntime& app) {
+    app.StepSeconds(0.5f);
+    PrivacyPolicyAlert* notice = engine::FindObjectOfType<PrivacyPolicyAlert>();
+    if (!notice || !notice->content) return false;
+    engine::Transform* accept = notice->content->Find("Accept");
+    if (!accept) return false;
+    Tap(app, ScreenOf(accept));
+    app.StepSeconds(0.5f);
+    return !notice->gameObject()->activeSelf();
 }
 
 // Frames until `done`, with real time between them for the HTTP threads; false after `limit`.

@@ -243,6 +243,7 @@ protected:
 
 TEST_P(SmallGamesRoad, FromItsTileToTheFinaleTheNextGameAndBack) {
     ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; }));
+    ASSERT_TRUE(road::AcceptPrivacyNotice(app));
     PlayLeg(GetParam());
 }
 
