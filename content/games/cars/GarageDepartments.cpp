@@ -20,6 +20,7 @@
 #include "src/cars/garage/PaintDepartment.h"
 #include "src/cars/garage/StickerDepartment.h"
 #include "src/cars/garage/UpgradeDepartment.h"
+#include "src/cars/garage/UpgradeItems.h"
 #include "src/cars/garage/DragableUpgrade.h"
 #include "src/cars/garage/WheelDepartment.h"
 #include "src/cars/paint/Glimbrush.h"
@@ -310,6 +311,15 @@ void RegisterUpgradeTemplates() {
                         box->SetIsTrigger(true);
                         GameObject* attach = GameObject::Create("AttachPoint", item->transform());
                         attach->transform()->SetLocalPosition({0, -0.55f, 0});
+                        if (key == "horn") { // honks now and then on the track
+                            item->AddComponent<Sound>()->clips = {Art::Clip("sounds/pop")};
+                            item->AddComponent<cars::garage::UpgradeSound>()->delay = 4;
+                        }
+                        if (key == "siren") { // its light flashes only on the track
+                            auto* light = Picture("Light", item->transform(), "spark", {0, 0.2f, -0.01f}, 9, 0.8f);
+                            light->color = {0.4f, 0.7f, 1, 0.9f};
+                            item->AddComponent<cars::garage::UpgradesEnabledAnimation>()->objects.emplace_back(light->gameObject());
+                        }
                         auto* drag = item->AddComponent<cars::garage::DragableUpgrade>();
                         drag->attachPoint = attach->transform();
                         drag->garageSize = 100;
