@@ -1,6 +1,8 @@
 // The cars game's race: one frame of the race scene with the car driving on the generated track
 // (physics step, cars systems, tweens, animators; no drawing), the same frame with the headless
-// pixel fill at 1280x720, and the generation of a 12-piece track. "ratio_to_budget" is the
+// pixel fill at 1280x720, and the generation of a 12-piece track. The scene carries pictures of
+// the content's sizes (car body, wheels, a tree or star on each piece, hills behind the track), so
+// the fill draws what a race draws. "ratio_to_budget" is the
 // measured time over its budget: 1 ms for a frame, 20 ms for the generation.
 
 #include <benchmark/benchmark.h>
@@ -23,6 +25,9 @@
 #include "engine/render/HeadlessBackend.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "src/cars/core/CarManager.h"
 #include "src/cars/core/CarScenesManager.h"
 #include "src/cars/core/CarSounds.h"
@@ -37,6 +42,26 @@ namespace {
 
 using engine::GameObject;
 namespace content = playroom::content::cars_content;
+
+// A picture of `width` x `height` pixels at 100 pixels a unit: opaque inside, clear at its rim,
+// so the fill blends its edges as it does the content's drawn shapes.
+engine::Sprite* Picture(int width, int height, engine::Color32 colour) {
+    auto* texture = engine::Object::New<engine::Texture2D>(width, height);
+    std::vector<engine::Color32> pixels(static_cast<std::size_t>(width * height), colour);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (x < 4 || y < 4 || x >= width - 4 || y >= height - 4) pixels[static_cast<std::size_t>(y * width + x)].a = 0;
+    texture->SetPixels32(pixels);
+    texture->Apply();
+    return engine::Sprite::Create(texture, {0, 0, static_cast<float>(width), static_cast<float>(height)}, {0.5f, 0.5f}, 100);
+}
+
+void Show(GameObject* go, engine::Sprite* sprite, int order) {
+    auto* renderer = go->GetComponent<engine::SpriteRenderer>();
+    if (!renderer) renderer = go->AddComponent<engine::SpriteRenderer>();
+    renderer->SetSprite(sprite);
+    renderer->sortingOrder = order;
+}
 
 struct Race {
     std::shared_ptr<engine::SimulatedClock> clock = std::make_shared<engine::SimulatedClock>();
@@ -65,6 +90,10 @@ struct Race {
         auto* camera = cam->AddComponent<engine::Camera>();
         camera->orthographic = false;
         GameObject* car = content::BuildCar("01_Red", "car_red", false);
+        Show(car, Picture(300, 130, {235, 56, 51, 255}), 5);
+        engine::Sprite* wheelPicture = Picture(80, 80, {41, 41, 51, 255});
+        for (const char* name : {"FrontWheel", "RearWheel"})
+            if (engine::Transform* w = car->transform()->Find(name)) Show(w->gameObject(), wheelPicture, 6);
         cars::core::CarManager::instance->SetCarInMemory(car);
         cars::core::CarManager::instance->currentCarView = car->GetComponent<cars::core::CarView>();
         cars::core::CarManager::instance->SaveCar();
@@ -78,11 +107,15 @@ struct Race {
         generator->firstBackgroundBeginPoint = begin->transform();
         generator->deltaTrackDistance = 30;
         generator->onSceneTrackPiecesCount = pieces;
+        engine::Sprite* tree = Picture(200, 300, {51, 158, 71, 255});
+        engine::Sprite* star = Picture(100, 100, {250, 214, 66, 255});
         for (int i = 0; i < pieces; ++i) {
             GameObject* piece = Road("Piece" + std::to_string(i), 0, 30, 0.4f * static_cast<float>(i % 3));
             auto* trim = piece->AddComponent<cars::race::TrackPiece>();
             for (int v = 0; v < 3; ++v) {
                 GameObject* variant = GameObject::Create("Variant", piece->transform());
+                variant->transform()->SetLocalPosition({8.0f + 6.0f * static_cast<float>(v), 3, 0.5f});
+                Show(variant, v < 2 ? tree : star, 1);
                 variant->SetActive(false);
                 (v < 2 ? trim->environmentObjects : trim->entertainmentObjects).emplace_back(variant);
             }
@@ -90,7 +123,13 @@ struct Race {
         }
         generator->_finishTrackPiece = Road("Finish", 0, 60, 0);
         GameObject* background = GameObject::Create("Background");
-        background->AddComponent<cars::race::BackgroundPiece>();
+        background->transform()->SetLocalPosition({0, 0, 40});
+        background->transform()->SetLocalScale({5, 5, 1});
+        Show(background, Picture(1024, 400, {120, 184, 110, 255}), -5);
+        auto* hills = background->AddComponent<cars::race::BackgroundPiece>();
+        hills->length = 50;
+        hills->onSceneCount = 8;
+        hills->positionY = -1;
         generator->_backgroundPiece = background;
         GameObject* spawn = GameObject::Create("Spawn");
         spawn->transform()->SetPosition({0, 1.6f, 0});
