@@ -8,6 +8,9 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Texture2D.h"
 #include "src/cars/core/HeroAnimation.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/PointerEventData.h"
+#include "src/cars/garage/ColorButtons.h"
 #include "src/cars/garage/DragableSticker.h"
 #include "src/cars/garage/Garage.h"
 #include "src/cars/garage/HeroHeadAnimation.h"
@@ -184,5 +187,62 @@ TEST_F(PaintTrayTest, AWashChoosesTheBrushUsedBeforeTheSpongeAgain) {
     EXPECT_EQ(canvas->drawMode(), paint::DrawMode::Brush);
 }
 
+TEST_F(PaintTrayTest, ASwatchPaintsTintsTheTrayAndShowsItselfChosen) {
+    GameObject* swatches = GameObject::Create("Swatches");
+    auto* pot = GameObject::Create("Pot")->AddComponent<engine::SpriteRenderer>();
+    auto* pattern = GameObject::Create("Pattern")->AddComponent<engine::SpriteRenderer>();
+    auto* elements = GameObject::Create("Elements")->AddComponent<PaintElements>();
+    elements->objetcs.push_back({pot, pattern});
+    std::vector<ColorPickElement*> picks;
+    for (engine::Color c : {engine::Color{1, 1, 1, 1}, engine::Color{0, 0, 1, 1}}) {
+        GameObject* swatch = GameObject::Create("Swatch", swatches->transform());
+        auto* pick = swatch->AddComponent<ColorPickElement>();
+        pick->colorPick = GameObject::Create("Colour", swatch->transform())->AddComponent<engine::SpriteRenderer>();
+        pick->colorPick->color = c;
+        pick->selection = GameObject::Create("Selection", swatch->transform())->AddComponent<engine::SpriteRenderer>();
+        pick->paintElements = elements;
+        picks.push_back(pick);
+    }
+    StepFrame();
+    EXPECT_EQ(canvas->GetColor(), (engine::Color32{255, 44, 45, 255})) << "the first colour at start";
+    engine::PointerEventData data;
+    picks[0]->OnPointerClick(data);
+    EXPECT_EQ(pattern->color, picks[0]->_gray) << "white paint shows a gray pattern";
+    EXPECT_EQ(canvas->GetColor(), (engine::Color32{255, 255, 255, 255}));
+    picks[1]->OnPointerClick(data);
+    EXPECT_EQ(pot->color, (engine::Color{0, 0, 1, 1}));
+    EXPECT_EQ(pattern->color, picks[1]->_white);
+    EXPECT_EQ(picks[1]->selection->color, picks[1]->_active);
+    EXPECT_EQ(picks[0]->selection->color, picks[0]->_deactive);
+    EXPECT_EQ(ColorPickElement::PickedColor, (engine::Color{0, 0, 1, 1}));
+
+    canvas->UsePaster(stamp, true);
+    picks[0]->OnPointerClick(data);
+    EXPECT_EQ(canvas->GetColor(), (engine::Color32{0, 0, 255, 255})) << "the paste tool keeps its colours";
+    EXPECT_EQ(ColorPickElement::PickedColor, (engine::Color{1, 1, 1, 1}));
+}
+
+TEST_F(PaintTrayTest, ToolButtonsTurnTheChosenOneAndSelectItsTool) {
+    GameObject* row = GameObject::Create("Row");
+    auto make = [&](paint::DrawMode mode) {
+        auto* b = GameObject::Create("Button", row->transform())->AddComponent<GBBrush>();
+        b->_DrawMode = mode;
+        b->_Brush = stamp;
+        return b;
+    };
+    GBBrush* spray = make(paint::DrawMode::Spray);
+    GBBrush* pro = make(paint::DrawMode::ScatterPro);
+    StepFrame();
+    engine::PointerEventData data;
+    spray->OnPointerClick(data);
+    EXPECT_EQ(canvas->drawMode(), paint::DrawMode::Spray);
+    EXPECT_NEAR(spray->transform()->localEulerAngles().z, 30, 1e-3f);
+    pro->OnPointerClick(data);
+    EXPECT_EQ(canvas->drawMode(), paint::DrawMode::Spray) << "this button selects nothing";
+    EXPECT_NEAR(pro->transform()->localEulerAngles().z, 30, 1e-3f);
+    EXPECT_NEAR(spray->transform()->localEulerAngles().z, 0, 1e-3f);
+}
+
 } // namespace
 } // namespace cars::garage
+
