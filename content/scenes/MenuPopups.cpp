@@ -1,6 +1,7 @@
 #include "content/scenes/MenuPopups.h"
 
 #include "content/catalogue/GameCatalogue.h"
+#include "content/account/AccountContent.h"
 #include "content/kit/Art.h"
 #include "content/kit/SceneKit.h"
 #include "content/kit/UiKit.h"
@@ -184,6 +185,7 @@ std::vector<SettingsRow> SettingsRows() {
         {"Privacy", "privacy_policy", kBlue, [](SettingsPopup& p) { p.PrivacyPolicyClicked(); }},
         {"Terms", "terms_of_use", kBlue, [](SettingsPopup& p) { p.TermsClicked(); }},
         {"Contact", "contact_us", kGreen, [](SettingsPopup& p) { p.SendEmail(); }},
+        {"Account", "account_title", kBlue, [](SettingsPopup&) { ShowAccountScreen(); }},
     };
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/account/AccountContent.h"
 #include "content/kit/Art.h"
 #include "content/kit/SceneKit.h"
 #include "content/kit/UiKit.h"
@@ -396,6 +397,7 @@ void BuildMenu(engine::Scene) {
     // The gate is drawn above every popup that asks for it.
     ui->parentGateNumber = MakeParentGate(canvas->transform());
     ui->privacyPolicyAlert = MakePrivacyNotice();
+    AddAccountAndBanner(canvas->transform(), ui);
 }
 
 } // namespace playroom::content
