@@ -1,5 +1,6 @@
 #include "src/cars/garage/WheelDepartment.h"
 
+#include "engine/content/Content.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
@@ -59,6 +60,8 @@ void WheelDropCell::Start() {
 }
 
 void WheelDropCell::OnDestroy() {
+    if (_wheelHandle) engine::Content::Release(_wheelHandle);
+    _wheelHandle = nullptr;
     if (!subscribed_) return;
     core::CarScenesManager::onGarageLoaded.Remove(this, &WheelDropCell::ResetRotationOfWheel);
     core::CarScenesManager::onGarageLoaded.Remove(this, &WheelDropCell::SkiInGarage);
@@ -71,7 +74,7 @@ void WheelDropCell::OnDrop(engine::Transform* wheelTransform, const std::string&
     if (core::CarView* car = core::CarView::instance.get()) car->ChangeWheel(wheelKey, wheelPosition);
     for (int i = transform()->childCount() - 1; i >= 0; --i) engine::Object::Destroy(transform()->GetChild(i)->gameObject());
     if (wheelTransform) engine::Object::Destroy(wheelTransform->gameObject());
-    core::ResourcesManager::GetWheelPrefab(mainPath, wheelKey, wheelPosition);
+    LoadWheel(mainPath, wheelKey);
     OnWheelExit();
     for (engine::Rigidbody2D* body : WheelBodies()) body->SetConstraints(engine::RigidbodyConstraints2D::None);
     engine::Ref<WheelDropCell> self(this);
@@ -79,6 +82,28 @@ void WheelDropCell::OnDrop(engine::Transform* wheelTransform, const std::string&
         if (WheelDropCell* cell = self.get()) cell->FreezeByX();
     }, true);
     ResetRotationOfWheel();
+}
+
+void WheelDropCell::LoadWheel(const std::string& mainPath, const std::string& wheelKey) {
+    const std::string key = "Wheels" + mainPath + "/" + wheelKey + core::ResourcesManager::kSuffix;
+    engine::ContentHandle handle = engine::Content::LoadAssetAsync<GameObject>(key);
+    engine::Ref<WheelDropCell> self(this);
+    const core::WheelPosition position = wheelPosition;
+    handle->OnCompleted([self, wheelKey, position](engine::AsyncOperation& op) {
+        auto loaded = std::static_pointer_cast<engine::ContentOperation>(op.shared_from_this());
+        WheelDropCell* cell = self.get();
+        core::CarView* car = core::CarView::instance.get();
+        auto* wheel = loaded->Result<GameObject>();
+        // A wheel dropped later on this place wins, whichever load ends first.
+        if (!cell || !car || !wheel || car->GetWheelKey(position) != wheelKey) {
+            engine::Content::Release(loaded);
+            return;
+        }
+        car->SetWheel(position, wheel);
+        // The fitted wheel shares its template's pictures: keep that load while it is on the car.
+        if (cell->_wheelHandle) engine::Content::Release(cell->_wheelHandle);
+        cell->_wheelHandle = loaded;
+    });
 }
 
 void WheelDropCell::Fade(float alpha) {

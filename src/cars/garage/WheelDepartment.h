@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/content/Content.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -49,7 +50,10 @@ public:
 
 private:
     void Fade(float alpha);
+    // Loads the wheel template; only the wheel last dropped on this place is fitted.
+    void LoadWheel(const std::string& mainPath, const std::string& wheelKey);
     bool subscribed_ = false;
+    engine::ContentHandle _wheelHandle;
 };
 
 class WheelPlatform : public engine::Behaviour {
