@@ -23,6 +23,7 @@
 #include "src/minigames/lullaby/SheepController.h"
 #include "src/minigames/lullaby/SheepsPool.h"
 #include "src/shell/buttons/BtnSound.h"
+#include "src/shell/menu/ColoringAttraction.h"
 #include "src/shell/menu/GamePlatform.h"
 #include "src/shell/menu/MenuSwipe.h"
 #include "src/shell/popups/UIController.h"
@@ -59,10 +60,24 @@ constexpr Color kDayStar{1, 1, 0.8f, 0};
 constexpr Color kNightStar{1, 1, 0.8f, 1};
 
 // The tile's idle animation: it rests in "Default" and, once switched on at the centre, plays
-// "Idle" in a loop whose events play the tile's sounds (and send the lullaby's sheep walking).
-engine::AnimatorController* TileController(bool sheep) {
-    static engine::Ref<engine::AnimatorController> kept[2];
-    engine::Ref<engine::AnimatorController>& slot = kept[sheep ? 1 : 0];
+// "Idle" in a loop whose events play the tile's sounds (and send the lullaby's sheep walking, or
+// shake the coloring book's cat on its own layer and bounce its buttons).
+enum class TileKind { Plain, Sheep, Coloring };
+
+engine::AnimationEvent Event(float time, const char* function, int argument = -1) {
+    engine::AnimationEvent e;
+    e.time = time;
+    e.functionName = function;
+    if (argument >= 0) {
+        e.argument = engine::AnimationEvent::Argument::Int;
+        e.intParameter = argument;
+    }
+    return e;
+}
+
+engine::AnimatorController* TileController(TileKind kind) {
+    static engine::Ref<engine::AnimatorController> kept[3];
+    engine::Ref<engine::AnimatorController>& slot = kept[static_cast<int>(kind)];
     if (engine::AnimatorController* c = slot.get()) return c;
     auto* controller = engine::Object::New<engine::AnimatorController>();
     engine::AnimatorControllerLayer layer;
@@ -72,19 +87,9 @@ engine::AnimatorController* TileController(bool sheep) {
     engine::AnimatorState idle;
     idle.name = "Idle";
     idle.loop = true;
-    idle.length = sheep ? 18.0f : 6.0f;
-    engine::AnimationEvent sound;
-    sound.time = 0.2f;
-    sound.functionName = "PlayMenuSound";
-    sound.argument = engine::AnimationEvent::Argument::Int;
-    sound.intParameter = 0;
-    idle.events.push_back(sound);
-    if (sheep) {
-        engine::AnimationEvent walk;
-        walk.time = 0.1f;
-        walk.functionName = "LullabyShowSheeps";
-        idle.events.push_back(walk);
-    }
+    idle.length = kind == TileKind::Sheep ? 18.0f : 6.0f;
+    idle.events.push_back(Event(0.2f, "PlayMenuSound", 0));
+    if (kind == TileKind::Sheep) idle.events.push_back(Event(0.1f, "LullabyShowSheeps"));
     layer.states = {rest, idle};
     engine::AnimatorTransition start;
     start.from = "Default";
@@ -92,7 +97,41 @@ engine::AnimatorController* TileController(bool sheep) {
     start.hasExitTime = true;
     start.exitTime = 1;
     layer.transitions = {start};
+    if (kind == TileKind::Coloring) {
+        idle.events.push_back(Event(1.0f, "SetLayerWeightOne"));
+        idle.events.push_back(Event(3.0f, "SetLayerWeightZero"));
+        idle.events.push_back(Event(4.5f, "PlayButtonAnimation"));
+        engine::AnimatorState bounce;
+        bounce.name = "ButtonsScale";
+        bounce.length = 0.6f;
+        layer.states = {rest, idle, bounce};
+        engine::AnimatorTransition back;
+        back.from = "ButtonsScale";
+        back.to = "Idle";
+        back.hasExitTime = true;
+        back.exitTime = 1;
+        layer.transitions.push_back(back);
+    }
     controller->layers.push_back(layer);
+    if (kind == TileKind::Coloring) {
+        engine::AnimatorControllerLayer cat;
+        cat.name = "Cat";
+        cat.defaultWeight = 0;
+        engine::AnimatorState still;
+        still.name = "Still";
+        still.loop = true;
+        engine::AnimatorState shake;
+        shake.name = "CatShakingHead-1";
+        shake.length = 2.0f;
+        cat.states = {still, shake};
+        engine::AnimatorTransition settle;
+        settle.from = "CatShakingHead-1";
+        settle.to = "Still";
+        settle.hasExitTime = true;
+        settle.exitTime = 1;
+        cat.transitions = {settle};
+        controller->layers.push_back(cat);
+    }
     engine::DontDestroyOnLoad(controller);
     slot = controller;
     return controller;
@@ -133,7 +172,10 @@ GamePlatform* MakeTile(const GameInfo& game, engine::Transform* parent, engine::
     sound->playOnAwake = false;
     sound->SetEnabled(false);
     const bool sheep = game.label == "lullaby";
-    tile->AddComponent<engine::Animator>()->SetRuntimeAnimatorController(TileController(sheep));
+    const bool coloring = game.label == "coloring";
+    const TileKind kind = sheep ? TileKind::Sheep : coloring ? TileKind::Coloring : TileKind::Plain;
+    tile->AddComponent<engine::Animator>()->SetRuntimeAnimatorController(TileController(kind));
+    if (coloring) tile->AddComponent<ColoringAttraction>()->layerId = 1;
     // A tap answers with the game's own sound.
     tile->AddComponent<BtnSound>()->clickSound = Art::Clip("sounds/tile_" + game.label);
     auto* play = MakeSprite("Play", tile->transform(), "ui/icon_play", 96 / 0.8f, {1.1f, -1.1f, -0.01f}, 9);

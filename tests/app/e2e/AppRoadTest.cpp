@@ -31,6 +31,7 @@
 #include "src/shell/rate/RatePopup.h"
 #include "src/shell/sceneloading/GlobalSceneManager.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/render/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/ui/Text.h"
@@ -354,6 +355,17 @@ TEST_F(AppRoad, FromTheEighthSessionAReturnFromAGameOpensTheRatePromptWhoseStore
         Drag({900, 390}, {610, 390}, 40);
         app.StepSeconds(1.5f);
     }
+    // The coloring tile's idle animation shakes the cat on its own layer for a while.
+    GamePlatform* coloring = menu->gamePlatforms[static_cast<size_t>(MenuSwipe::currentId)].get();
+    ASSERT_EQ(coloring->GameName(), "coloring");
+    engine::Animator* animator = coloring->GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    bool shook = false;
+    for (int i = 0; i < 60 && !shook; ++i) {
+        app.StepSeconds(0.05f);
+        shook = animator->layerCount() > 1 && animator->GetLayerWeight(1) == 1.0f;
+    }
+    EXPECT_TRUE(shook);
     Tap({640, 390});
     ASSERT_TRUE(StepUntil([] { return Scene() != "Menu"; }));
     ASSERT_TRUE(StepUntil([] { return GlobalSceneManager::instance && GlobalSceneManager::instance->loaded; }));

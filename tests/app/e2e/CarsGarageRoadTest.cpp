@@ -152,6 +152,7 @@ protected:
 
 TEST_F(CarsGarageRoad, PaintWashStickerAndWheelThenRaceAndBackToTheMenu) {
     ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; }));
+    ASSERT_TRUE(road::AcceptPrivacyNotice(app));
     Wait(1.5f);
     Tap({640, 390});
     Wait(0.6f);
