@@ -34,7 +34,7 @@ Parts& Scene() { return engine::ModuleState<Parts>::Get(); }
 
 engine::InputField* MakeField(const std::string& name, engine::Transform* parent, float y, const std::string& hint,
                               bool password) {
-    engine::Image* back = MakeImage(name, parent, {{0.5f, 0.5f}, {0, y}, {520, 70}}, "ui/button", {1, 1, 1, 1});
+    engine::Image* back = MakeImage(name, parent, {{0.5f, 0.5f}, {0, y}, {520, 70}}, "ui/button", {0.9f, 0.92f, 0.97f, 1});
     auto* field = back->gameObject()->AddComponent<engine::InputField>();
     field->SetTargetGraphic(back);
     field->characterLimit = 64;
