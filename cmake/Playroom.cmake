@@ -45,7 +45,12 @@ function(playroom_test)
   add_executable(${A_NAME} ${A_SOURCES})
   target_link_libraries(${A_NAME} PRIVATE ${A_DEPS} playroom_test_support GTest::gtest GTest::gtest_main GTest::gmock)
   include(GoogleTest)
-  gtest_discover_tests(${A_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  # A case's time-out only ends a hang; the sanitizers make a long case several times slower.
+  set(case_timeout 120)
+  if(PLAYROOM_SANITIZE)
+    set(case_timeout 600)
+  endif()
+  gtest_discover_tests(${A_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${case_timeout})
 endfunction()
 
 # playroom_bench(NAME <target> [SOURCES ...] [DEPS ...])

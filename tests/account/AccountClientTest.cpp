@@ -211,7 +211,6 @@ TEST_F(AccountClientTest, FaultsReportTheirTextAndKeepTheAccount) {
     ASSERT_TRUE(RunUntil([&] { return client->initialized(); }));
     ASSERT_TRUE(Settle(client));
     ASSERT_TRUE(SignUp(client, "parent@example.com", "secret-pass").ok);
-    client->requestTimeout = 0.5;
 
     const std::string key = StoredKey(), id = User().UserID(), email = User().UserEmail();
     const int partner = User().PartnerID(), time = User().ServerSyncTime();
@@ -232,7 +231,11 @@ TEST_F(AccountClientTest, FaultsReportTheirTextAndKeepTheAccount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(playroom_server::FaultName(c.fault));
         for (bool signIn : {true, false}) {
-            server.faults().Set(FaultPlan(c.fault, 1, 3.0, "quentavor.bor"));
+            // A late reply is held until the client gave up; every other reply has all the time a
+            // busy machine needs.
+            const bool late = c.fault == Fault::LateReply;
+            server.faults().Set(FaultPlan(c.fault, 1, late ? FaultPlan::kHold : 3.0, "quentavor.bor"));
+            client->requestTimeout = late ? 3 : 30;
             TextResult r;
             if (signIn) client->SignIn("parent@example.com", "secret-pass", r.Callback());
             else client->SignUp("other@example.com", "secret-pass", r.Callback());

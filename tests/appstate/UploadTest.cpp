@@ -17,12 +17,37 @@ using playroom_server::Fault;
 
 namespace {
 
+// Time enough for any request on a busy machine: the bound only ends a hang.
+constexpr double kRequestTimeout = 30;
+// For a request whose reply the server holds: the client gives up long after the request reached
+// the server, however busy the machine, and the held reply can never beat it.
+constexpr double kGiveUpTimeout = 3;
+
 class UploadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         events = server.Add(std::make_unique<playroom_server::EventsEndpoint>(install.root / "server-events.jsonl"));
         ASSERT_GT(server.Start(), 0);
-        install.WriteSettings(R"({"analytics_url": ")" + server.baseUrl() + R"(", "analytics_request_timeout": 0.5})");
+        WriteTimeout(kRequestTimeout);
+    }
+
+    // The settings file with `seconds` per upload request; a running launch reads it on Reload.
+    void WriteTimeout(double seconds) const {
+        install.WriteSettings(R"({"analytics_url": ")" + server.baseUrl() + R"(", "analytics_request_timeout": )" +
+                              std::to_string(seconds) + "}");
+    }
+    void UseTimeout(double seconds) const {
+        WriteTimeout(seconds);
+        AppSettings::Reload();
+    }
+    // Steps 0.1 s frames until a request is in flight (at most `limit` simulated seconds), so
+    // that the test acts while it is, whatever the time a frame takes.
+    static bool StepUntilInFlight(Launch& l, float limit = 30) {
+        for (float t = 0; t < limit; t += 0.1f) {
+            l.StepSeconds(0.1f);
+            if (engine::HttpClient::inFlight() > 0) return true;
+        }
+        return false;
     }
 
     // Queues `n` events named "test_event" with a "n" parameter 0..n-1 (no user model events:
@@ -130,9 +155,12 @@ TEST_F(UploadTest, FaultsKeepTheEventsForALaterPass) {
         SCOPED_TRACE(playroom_server::FaultName(c.fault));
         const auto before = Delivered();
         Queue(*l, 5, next);
-        server.faults().Set({c.fault, 1, 1.0});
+        const bool late = c.fault == Fault::LateReply;
+        server.faults().Set({c.fault, 1, playroom_server::FaultPlan::kHold});
+        if (late) UseTimeout(kGiveUpTimeout);
         l->StepSeconds(10);
         ASSERT_TRUE(l->SettleRequests());
+        if (late) UseTimeout(kRequestTimeout);
         EXPECT_EQ(l->QueueSize(), c.deliveredAtOnce ? 0u : 5u);
         l->StepSeconds(10);
         ASSERT_TRUE(l->SettleRequests());
@@ -150,26 +178,25 @@ TEST_F(UploadTest, AnEventQueuedDuringARequestSurvivesItsReply) {
     auto l = Start();
     ASSERT_TRUE(l->SettleRequests());
     Queue(*l, 3);
-    server.faults().Set({Fault::LateReply, 1, 1.0});
-    l->StepSeconds(10);
-    ASSERT_EQ(engine::HttpClient::inFlight(), 1);
+    server.faults().Set({Fault::LateReply, 1, playroom_server::FaultPlan::kHold});
+    UseTimeout(kGiveUpTimeout);
+    ASSERT_TRUE(StepUntilInFlight(*l));
     Queue(*l, 1, 100);
-    // The request times out after 0.5 s and fails, later the next pass delivers everything.
+    // The request times out and fails, later the next pass delivers everything.
     ASSERT_TRUE(l->SettleRequests());
     EXPECT_EQ(l->QueueSize(), 4u);
     server.faults().Clear();
+    UseTimeout(kRequestTimeout);
     l->StepSeconds(10);
     ASSERT_TRUE(l->SettleRequests());
     EXPECT_EQ(l->QueueSize(), 0u);
 
     // A successful reply removes only its own batch.
     Queue(*l, 2, 200);
-    server.faults().Set({Fault::LateReply, 1, 0.2});
-    install.WriteSettings(R"({"analytics_url": ")" + server.baseUrl() + R"(", "analytics_request_timeout": 5})");
-    AppSettings::Reload();
-    l->StepSeconds(10);
-    ASSERT_EQ(engine::HttpClient::inFlight(), 1);
+    server.faults().Set({Fault::LateReply, 1, playroom_server::FaultPlan::kHold});
+    ASSERT_TRUE(StepUntilInFlight(*l));
     Queue(*l, 1, 300);
+    server.faults().ReleaseHeld();
     ASSERT_TRUE(l->SettleRequests());
     EXPECT_EQ(l->QueuedEvents(), (std::vector<std::string>{"test_event"}));
     l->StepSeconds(10);
@@ -188,8 +215,8 @@ TEST_F(UploadTest, AKilledProcessDeliversItsQueueInTheNextRun) {
         ASSERT_TRUE(l->SettleRequests());
         EXPECT_EQ(l->QueueSize(), 7u);
         // A request in flight when the process ends.
-        server.faults().Set({Fault::LateReply, -1, 0.3});
-        l->StepSeconds(10);
+        server.faults().Set({Fault::LateReply, -1, playroom_server::FaultPlan::kHold});
+        ASSERT_TRUE(StepUntilInFlight(*l));
     } // the runtime goes away without a clean disable
     server.faults().Clear();
     LaunchOptions o;
@@ -212,7 +239,9 @@ TEST_F(UploadTest, SessionEventsReachTheQueueWhenAnEarlierSessionLeftRecords) {
     int version = 1;
     for (const Fault fault : faults) {
         SCOPED_TRACE(playroom_server::FaultName(fault));
-        server.faults().Set({fault, -1});
+        // A held reply outlasts the client's patience: the records stay queued.
+        server.faults().Set({fault, -1, playroom_server::FaultPlan::kHold});
+        WriteTimeout(fault == Fault::LateReply ? kGiveUpTimeout : kRequestTimeout);
         LaunchOptions o;
         o.version = "1." + std::to_string(version++);
         o.wakeUser = false;

@@ -1,5 +1,7 @@
 #include "tools/playroom-server/FaultSwitch.h"
 
+#include <chrono>
+
 namespace playroom_server {
 
 std::optional<Fault> ParseFault(const std::string& name) {
@@ -29,6 +31,24 @@ const char* FaultName(Fault fault) {
 void FaultSwitch::Set(FaultPlan plan) {
     std::lock_guard lock(mutex_);
     plan_ = std::move(plan);
+    releasedHeld_ = false;
+}
+
+void FaultSwitch::ReleaseHeld() {
+    {
+        std::lock_guard lock(mutex_);
+        releasedHeld_ = true;
+    }
+    released_.notify_all();
+}
+
+void FaultSwitch::WaitLate(const FaultPlan& plan, const std::atomic<bool>& stopping) {
+    const bool held = plan.delaySeconds < 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(held ? 0 : plan.delaySeconds);
+    std::unique_lock lock(mutex_);
+    // Wakes now and then to notice a stopping server, which does not notify.
+    while (!stopping && !releasedHeld_ && (held || std::chrono::steady_clock::now() < until))
+        released_.wait_for(lock, std::chrono::milliseconds(10));
 }
 
 FaultPlan FaultSwitch::Take(const std::string& path) {

@@ -60,12 +60,7 @@ void PlayroomServer::Mount() {
             EndpointRequest request{req.body, {}};
             for (const auto& [key, value] : req.headers) request.headers.emplace(key, value);
             EndpointReply reply = ep->HandleRequest(request);
-            if (fault.fault == Fault::LateReply) {
-                const auto until = std::chrono::steady_clock::now() +
-                                   std::chrono::milliseconds(static_cast<int>(fault.delaySeconds * 1000));
-                while (!stopping_ && std::chrono::steady_clock::now() < until)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
+            if (fault.fault == Fault::LateReply) faults_.WaitLate(fault, stopping_);
             if (fault.fault == Fault::MalformedBody) reply = ep->Malformed(reply);
             res.status = reply.status;
             res.set_content(reply.body, reply.contentType.c_str());

@@ -67,8 +67,10 @@ protected:
     }
 
     // Steps frames until the operation is done (HTTP runs on worker threads).
+    // Steps frames until the operation ends; the bound only ends a hang (a sanitized build on a
+    // busy machine moves megabytes slowly).
     void WaitFor(const ContentHandle& op) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!op->isDone() && std::chrono::steady_clock::now() < until) {
             StepFrame();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

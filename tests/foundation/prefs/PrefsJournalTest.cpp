@@ -147,7 +147,9 @@ TEST_F(PrefsJournalTest, ChangesOtherThanAppendsFoldTheJournalFirstSoNothingCome
 
 // Messages from the child: what returned before it was killed.
 struct Message {
-    char kind;  // 'A': the entry was appended; 'D': the entry was deleted and the store saved
+    // 'A': the entry was appended; 'P': its delivery begins (the child may be killed before it
+    // is saved); 'D': the entry was deleted and the store saved
+    char kind;
     std::uint32_t number;
 };
 
@@ -162,6 +164,10 @@ struct Message {
         if (i % 7 == 6) {  // an upload pass: the three oldest are delivered
             const std::vector<std::uint32_t> batch(waiting.begin(), waiting.begin() + 3);
             waiting.erase(waiting.begin(), waiting.begin() + 3);
+            for (std::uint32_t n : batch) {
+                Message p{'P', n};
+                if (::write(out, &p, sizeof p) != sizeof p) ::_exit(3);
+            }
             for (std::uint32_t n : batch) store.DeleteKey("e" + std::to_string(n));
             store.Save();
             for (std::uint32_t n : batch) {
@@ -188,11 +194,11 @@ TEST_F(PrefsJournalTest, AProcessKilledWhileAppendingLosesNoReturnedEntryAndBrin
             AppendAndDeliverUntilKilled(fds[1]);
         }
         ::close(fds[1]);
-        std::set<std::uint32_t> appended, delivered;
+        std::set<std::uint32_t> appended, delivering, delivered;
         bool killed = false;
         Message m;
         while (::read(fds[0], &m, sizeof m) == sizeof m) {
-            (m.kind == 'A' ? appended : delivered).insert(m.number);
+            (m.kind == 'A' ? appended : m.kind == 'P' ? delivering : delivered).insert(m.number);
             if (!killed && static_cast<int>(appended.size()) >= killAfter) {
                 ::kill(child, SIGKILL);
                 killed = true;
@@ -206,7 +212,8 @@ TEST_F(PrefsJournalTest, AProcessKilledWhileAppendingLosesNoReturnedEntryAndBrin
         const Prefs::Data store = Prefs::Load("crash");
         const std::uint32_t attempted = *appended.rbegin() + 1;  // the child may have been inside one more
         for (std::uint32_t n : appended) {
-            if (delivered.count(n)) continue;
+            // A delivery cut off by the kill may or may not have been saved.
+            if (delivered.count(n) || delivering.count(n)) continue;
             EXPECT_EQ(store.Get<int>("e" + std::to_string(n), -1), static_cast<int>(n));
         }
         for (std::uint32_t n : delivered) EXPECT_FALSE(store.HasKey("e" + std::to_string(n))) << n << " came back";
