@@ -76,7 +76,6 @@ struct Race {
         options.screen.height = 720;
         runtime = std::make_unique<engine::Runtime>(std::move(options));
         if (pixels) engine::InstallRenderModule(*runtime, std::make_unique<engine::HeadlessBackend>(1280, 720));
-        cars::core::CarScenesManager::ResetForTests();
         engine::LayerMask::SetLayerName(content::kCarsLayer, "Cars");
         engine::LayerMask::SetLayerName(content::kRoadLayer, "Road");
         engine::SceneManager::CreateScene("City_City");
@@ -137,7 +136,6 @@ struct Race {
         race->carSpawnPoint = spawn->transform();
         race->trackGenerator = generator;
     }
-    ~Race() { cars::core::CarScenesManager::ResetForTests(); }
 
     static GameObject* Road(const std::string& name, float x0, float x1, float bump) {
         GameObject* piece = GameObject::Create(name);

@@ -1,16 +1,16 @@
 #include "engine/device/Device.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/ModuleState.h"
 #include "engine/device/DeviceId.h"
 #include "engine/device/JsonLinesAnalytics.h"
 
 namespace engine {
 
 namespace {
-DeviceServices& Installed() {
-    static DeviceServices services;
-    return services;
-}
+// Installed per runtime: a new runtime starts with none, so the fakes of one test never reach
+// the next.
+DeviceServices& Installed() { return ModuleState<DeviceServices>::Get(); }
 
 DeviceServices& Services() {
     DeviceServices& s = Installed();

@@ -1,6 +1,7 @@
 #include "engine/device/DevicePlatform.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/ModuleState.h"
 
 namespace engine {
 namespace {
@@ -11,10 +12,8 @@ struct Services {
     std::shared_ptr<LinkOpener> links;
 };
 
-Services& Current() {
-    static Services services;
-    return services;
-}
+// Installed per runtime: a new runtime starts with none.
+Services& Current() { return ModuleState<Services>::Get(); }
 
 Services& Ensure() {
     Services& s = Current();

@@ -6,13 +6,16 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Files.h"
+#include "engine/core/ModuleState.h"
 #include "engine/net/UrlPolicy.h"
 
 namespace {
-std::optional<engine::JsonValue>& Cache() {
-    static std::optional<engine::JsonValue> values;
-    return values;
-}
+// Each runtime reads the settings of its own data folder on first use.
+struct SettingsCache {
+    std::optional<engine::JsonValue> values;
+};
+
+std::optional<engine::JsonValue>& Cache() { return engine::ModuleState<SettingsCache>::Get().values; }
 } // namespace
 
 std::string AppSettings::path() {

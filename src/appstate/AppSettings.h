@@ -23,7 +23,7 @@ public:
     // Any other key of the file, for the subsystems that keep their settings there.
     static std::string GetString(const std::string& key, const std::string& defaultValue = {});
 
-    // Reads the file again (tests write it into their temporary data folder).
+    // Reads the file again after it changed (each runtime reads it on first use).
     static void Reload();
     static std::string path();
 

@@ -68,9 +68,7 @@ public:
         const double start = static_cast<double>(o.utcStart);
         engine::WallClock::SetTimeSource([clock, start] { return start + clock->Now(); });
         engine::WallClock::SetTimeZone(std::make_shared<engine::FixedOffsetTimeZone>(o.zoneOffset));
-        Prefs::ResetDefaultPrefs();
-        AppSettings::Reload();
-        fakes = engine::Device::InstallFakes();
+        fakes = engine::Device::InstallFakes(); // the runtime's own: it starts with no device stand-ins
         engine_->CreateScene("Test");
         if (o.wakeAnalytics) {
             AnalyticsManager::Instance()->enableAnalytics = o.analytics;
@@ -82,8 +80,6 @@ public:
         engine_.reset();
         engine::WallClock::SetTimeSource(nullptr);
         engine::WallClock::SetTimeZone(nullptr);
-        engine::Device::Reset();
-        Prefs::ResetDefaultPrefs();
     }
 
     engine::test::HeadlessRuntime& engine() { return *engine_; }

@@ -1,6 +1,7 @@
 #include "src/cars/core/CarScenesManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ModuleState.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "src/cars/core/CarManager.h"
@@ -14,7 +15,15 @@ bool StartsWith(const std::string& s, std::string_view prefix) { return s.rfind(
 
 std::string ActiveSceneName() { return engine::SceneManager::GetActiveScene().name(); }
 
+struct ListedGarage {
+    std::optional<GarageNameEnum> garage;
+};
+
 } // namespace
+
+std::optional<GarageNameEnum>& CarScenesManager::listedGarage() {
+    return engine::ModuleState<ListedGarage>::Get().garage;
+}
 
 void CarScenesManager::Awake() {
     instance = this;
@@ -43,7 +52,8 @@ void CarScenesManager::LoadScene(const std::string& levelName, float delayScreen
 }
 
 void CarScenesManager::GetCurrentGame() {
-    if (listedGarage && *listedGarage != GarageNameEnum::None) currentGame = ToString(*listedGarage);
+    const std::optional<GarageNameEnum>& listed = listedGarage();
+    if (listed && *listed != GarageNameEnum::None) currentGame = ToString(*listed);
 }
 
 void CarScenesManager::ExecuteOnSceneLoadBegin(const std::string& sceneName) {
@@ -74,14 +84,5 @@ void CarScenesManager::ExecuteOnSceneLoadedAction() {
     }
 }
 
-void CarScenesManager::ResetForTests() {
-    onCarsListLoaded.Clear();
-    onGarageLoaded.Clear();
-    onTrackLoaded.Clear();
-    onGarageLoad.Clear();
-    onTrackLoad.Clear();
-    listedGarage.reset();
-    instance = nullptr;
-}
 
 } // namespace cars::core

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Event.h"
+#include "engine/core/PerRuntimeEvent.h"
 #include "engine/core/Ref.h"
 #include "src/cars/core/GarageNameEnum.h"
 #include "src/shell/sceneloading/CarSceneSwitcher.h"
@@ -20,17 +20,18 @@ class CarScenesManager : public engine::Behaviour, public CarSceneSwitcher {
 public:
     static inline engine::Ref<CarScenesManager> instance;
 
-    // A car list has finished loading / a garage / a track.
-    static inline engine::Event<> onCarsListLoaded;
-    static inline engine::Event<> onGarageLoaded;
-    static inline engine::Event<> onTrackLoaded;
+    // A car list has finished loading / a garage / a track. Each runtime has its own.
+    static inline engine::PerRuntimeEvent<struct CarsListLoadedTag> onCarsListLoaded;
+    static inline engine::PerRuntimeEvent<struct GarageLoadedTag> onGarageLoaded;
+    static inline engine::PerRuntimeEvent<struct TrackLoadedTag> onTrackLoaded;
     // A garage is about to load; the car is about to go to a track, or a track is being left
     // for a scene that is not a garage.
-    static inline engine::Event<> onGarageLoad;
-    static inline engine::Event<> onTrackLoad;
+    static inline engine::PerRuntimeEvent<struct GarageLoadTag> onGarageLoad;
+    static inline engine::PerRuntimeEvent<struct TrackLoadTag> onTrackLoad;
 
-    // The garage of the car list created last (its SwipeScroll sets it when it wakes).
-    static inline std::optional<GarageNameEnum> listedGarage;
+    // The garage of the car list created last (its SwipeScroll sets it when it wakes); none in
+    // a new runtime.
+    static std::optional<GarageNameEnum>& listedGarage();
 
     static constexpr float kTrackStep = 0.01f;
     static constexpr float kDefaultStep = 0.02f;
@@ -47,9 +48,6 @@ public:
     void GetCurrentGame();
     void ExecuteOnSceneLoadBegin(const std::string& sceneName);
     void ExecuteOnSceneLoadedAction();
-
-    // Empties the five events and the listed garage (a new test runtime starts clean).
-    static void ResetForTests();
 };
 
 } // namespace cars::core

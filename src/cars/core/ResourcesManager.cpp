@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ModuleState.h"
 #include "src/shell/sceneloading/GlobalSceneManager.h"
 
 namespace cars::core {
@@ -15,11 +16,19 @@ struct TrackTemplate {
     engine::Ref<engine::GameObject> made;
 };
 
-// folder -> name -> template (names in order).
-std::map<std::string, std::map<std::string, TrackTemplate>>& TrackFolders() {
-    static std::map<std::string, std::map<std::string, TrackTemplate>> folders;
-    return folders;
-}
+// The content handles and track templates of the current runtime.
+struct Loaded {
+    engine::ContentHandle carOperation;
+    engine::ContentHandle heroOperation;
+    std::vector<engine::ContentHandle> inGarage;
+    std::vector<engine::ContentHandle> inCar;
+    // folder -> name -> template (names in order).
+    std::map<std::string, std::map<std::string, TrackTemplate>> trackFolders;
+};
+
+Loaded& State() { return engine::ModuleState<Loaded>::Get(); }
+
+std::map<std::string, std::map<std::string, TrackTemplate>>& TrackFolders() { return State().trackFolders; }
 
 engine::ContentHandle LoadTemplate(const std::string& key, engine::Ref<engine::GameObject>* into) {
     engine::ContentHandle handle = engine::Content::LoadAssetAsync<engine::GameObject>(key);
@@ -41,8 +50,8 @@ void ResourcesManager::RegisterTrackTemplate(const std::string& folder, const st
 }
 
 void ResourcesManager::Awake() {
-    ObjectsInGarage.clear();
-    ObjectsInCar.clear();
+    State().inGarage.clear();
+    State().inCar.clear();
 }
 
 void ResourcesManager::OnEnable() {
@@ -60,15 +69,16 @@ void ResourcesManager::OnDisable() {
 void ResourcesManager::OnDestroy() { OnDisable(); }
 
 void ResourcesManager::LoadCarPrefabFromOrlumen(const std::string& objectPath) {
-    _carOperation = LoadTemplate(objectPath, &carPrefab);
+    State().carOperation = LoadTemplate(objectPath, &carPrefab);
 }
 
 void ResourcesManager::LoadHeroPrefabFromOrlumen(const std::string& objectPath) {
-    _heroOperation = LoadTemplate(objectPath, &heroPrefab);
+    State().heroOperation = LoadTemplate(objectPath, &heroPrefab);
 }
 
 bool ResourcesManager::CarAndHeroLoaded(bool* failed) {
-    const bool done = _carOperation && _heroOperation && _carOperation->isDone() && _heroOperation->isDone();
+    const Loaded& s = State();
+    const bool done = s.carOperation && s.heroOperation && s.carOperation->isDone() && s.heroOperation->isDone();
     if (failed) *failed = done && (!carPrefab || !heroPrefab);
     return done;
 }
@@ -76,7 +86,7 @@ bool ResourcesManager::CarAndHeroLoaded(bool* failed) {
 void ResourcesManager::GetWheelPrefab(const std::string& mainPath, const std::string& wheelKey, WheelPosition position) {
     const std::string key = "Wheels" + mainPath + "/" + wheelKey + kSuffix;
     engine::ContentHandle handle = engine::Content::LoadAssetAsync<engine::GameObject>(key);
-    ObjectsInCar.push_back(handle);
+    State().inCar.push_back(handle);
     handle->OnCompleted([position](engine::AsyncOperation& op) {
         auto* wheel = static_cast<engine::ContentOperation&>(op).Result<engine::GameObject>();
         if (CarView* car = CarView::instance.get(); car && wheel) car->SetWheel(position, wheel);
@@ -110,27 +120,19 @@ engine::GameObject* ResourcesManager::GetTrackFinish(const std::string& trackNam
 }
 
 void ResourcesManager::ReleaseInGarage() {
-    for (const engine::ContentHandle& handle : ObjectsInGarage) engine::Content::Release(handle);
-    ObjectsInGarage.clear();
+    Loaded& state = State();
+    for (const engine::ContentHandle& handle : state.inGarage) engine::Content::Release(handle);
+    state.inGarage.clear();
 }
 
 void ResourcesManager::ReleaseInOutDoor() {
-    if (_carOperation) engine::Content::Release(_carOperation);
-    if (_heroOperation) engine::Content::Release(_heroOperation);
-    _carOperation = nullptr;
-    _heroOperation = nullptr;
-    for (const engine::ContentHandle& handle : ObjectsInCar) engine::Content::Release(handle);
-    ObjectsInCar.clear();
-}
-
-void ResourcesManager::ResetForTests() {
-    carPrefab = nullptr;
-    heroPrefab = nullptr;
-    _carOperation = nullptr;
-    _heroOperation = nullptr;
-    ObjectsInGarage.clear();
-    ObjectsInCar.clear();
-    TrackFolders().clear();
+    Loaded& state = State();
+    if (state.carOperation) engine::Content::Release(state.carOperation);
+    if (state.heroOperation) engine::Content::Release(state.heroOperation);
+    state.carOperation = nullptr;
+    state.heroOperation = nullptr;
+    for (const engine::ContentHandle& handle : state.inCar) engine::Content::Release(handle);
+    state.inCar.clear();
 }
 
 } // namespace cars::core

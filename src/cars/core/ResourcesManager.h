@@ -2,7 +2,7 @@
 // Turns names into object templates for the cars game: the picked car and the garage's driver
 // from the downloadable content, wheels when they are fitted, and the track's finish and
 // background templates. Keeps the content handles so they are released once the objects made
-// from them are gone. Everything is static.
+// from them are gone. Everything is static and kept by the current runtime.
 
 #include <functional>
 #include <string>
@@ -23,12 +23,9 @@ class ResourcesManager : public engine::Behaviour {
 public:
     static constexpr const char* kSuffix = ".prefab";
 
+    // The loaded car and driver templates (null until loaded, and once their runtime is gone).
     static inline engine::Ref<engine::GameObject> carPrefab;
     static inline engine::Ref<engine::GameObject> heroPrefab;
-    static inline engine::ContentHandle _carOperation;
-    static inline engine::ContentHandle _heroOperation;
-    static inline std::vector<engine::ContentHandle> ObjectsInGarage;
-    static inline std::vector<engine::ContentHandle> ObjectsInCar;
 
     // Track templates by folder ("Tracks/<track>/TrackFinish", "Tracks/<track>/Background"), in
     // name order; the track content registers them.
@@ -50,8 +47,6 @@ public:
     static std::vector<engine::GameObject*> LoadPrefabsFromResources(const std::string& path);
     static void ReleaseInGarage();
     static void ReleaseInOutDoor();
-
-    static void ResetForTests();
 
 private:
     engine::EventToken releaseToken_ = 0;

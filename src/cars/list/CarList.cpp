@@ -379,7 +379,7 @@ engine::Routine OutDoorCars::AnimateScrollOnStart(float delay) {
 
 void SwipeScroll::Awake() {
     instance = this;
-    core::CarScenesManager::listedGarage = garage.GarageName;
+    core::CarScenesManager::listedGarage() = garage.GarageName;
 }
 
 void SwipeScroll::Start() {

@@ -87,9 +87,8 @@ bool ReachesTheMenu(const fs::path& data, const fs::path& builtin) {
     options.echoLog = false;
     engine::test::HeadlessRuntime app(options);
     engine::InstallRenderModule(app.runtime(), std::make_unique<engine::HeadlessBackend>(1280, 720));
-    // What an earlier start in this process left behind.
-    Prefs::ResetDefaultPrefs();
-    engine::Device::Reset();
+    // What an earlier start in this process left behind (the device stand-ins and the stores
+    // belong to the runtime).
     engine::SystemInfo::info().deviceUniqueIdentifier.clear();
     playroom::LoadStartScene();
     for (int frame = 0; frame < 600; ++frame) {

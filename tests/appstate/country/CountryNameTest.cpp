@@ -11,10 +11,7 @@
 
 namespace {
 
-class CountryNameTest : public ::testing::Test {
-protected:
-    void TearDown() override { engine::Device::Reset(); }
-};
+class CountryNameTest : public ::testing::Test {};
 
 TEST_F(CountryNameTest, CodesMapToTheirEnglishNames) {
     const std::pair<const char*, const char*> cases[] = {
@@ -88,8 +85,7 @@ TEST_F(CountryNameTest, OffAndroidThePluginIsNeverAsked) {
 }
 
 TEST_F(CountryNameTest, DesktopHasNoCountry) {
-    engine::test::HeadlessRuntime runtime;  // the desktop stand-ins live in the app's data folder
-    engine::Device::Reset();
+    engine::test::HeadlessRuntime runtime; // the desktop stand-ins live in the app's data folder
     EXPECT_EQ(CountryName::GetCountry(), "");
 }
 

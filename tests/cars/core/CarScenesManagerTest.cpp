@@ -82,7 +82,7 @@ TEST_F(CarScenesManagerTest, TrackTestsReadTheActiveSceneName) {
 }
 
 TEST_F(CarScenesManagerTest, TheCarListSetsTheGameOfTheFollowingGarageAndTrack) {
-    CarScenesManager::listedGarage = core::GarageNameEnum::Halloween;
+    CarScenesManager::listedGarage() = core::GarageNameEnum::Halloween;
     LoadThroughCars("OutDoorHD");
     EXPECT_EQ(carScenes->currentGame, "Halloween");
 }

@@ -21,8 +21,6 @@ namespace cars::test {
 using engine::GameObject;
 
 CarsTest::CarsTest() {
-    core::CarScenesManager::ResetForTests();
-    core::ResourcesManager::ResetForTests();
     engine::Screen::info().width = 1280;
     engine::Screen::info().height = 720;
     engine::LayerMask::SetLayerName(8, "Cars");
@@ -39,12 +37,8 @@ CarsTest::CarsTest() {
     StepFrame();
 }
 
-CarsTest::~CarsTest() {
-    core::CarScenesManager::ResetForTests();
-    core::ResourcesManager::ResetForTests();
-    core::CarView::instance = nullptr;
-    core::CarWheel::instance = nullptr;
-}
+// The cars statics belong to the runtime, and the kept instances read empty once it is gone.
+CarsTest::~CarsTest() = default;
 
 void CarsTest::AddScene(const std::string& name, std::function<void()> build) {
     engine::Content::RegisterScene(name, "cars_test", [build](engine::Scene) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/ModuleState.h"
+#include "engine/core/PerRuntimeEvent.h"
 #include "engine/core/Runtime.h"
 #include "tests/support/HeadlessRuntime.h"
 
@@ -35,6 +36,30 @@ TEST(ModuleStateTest, EachRuntimeStartsWithItsOwnState) {
     test::HeadlessRuntime second;
     EXPECT_EQ(ModuleState<Registry>::Find(), nullptr);
     EXPECT_TRUE(ModuleState<Registry>::Get().names.empty());
+}
+
+// A static event of a game (subscribed by its objects) as each runtime sees it.
+engine::PerRuntimeEvent<struct LoadedTag, int> loaded;
+engine::PerRuntimeEvent<struct LeftTag, int> left;
+
+TEST(ModuleStateTest, PerRuntimeEventsStartWithoutSubscribers) {
+    std::vector<std::string> heard;
+    {
+        test::HeadlessRuntime first;
+        loaded.Add([&](int n) { heard.push_back("loaded " + std::to_string(n)); });
+        left.Add([&](int n) { heard.push_back("left " + std::to_string(n)); });
+        EXPECT_EQ(loaded.count(), 1);
+        loaded.Raise(1);
+        left(2);
+    }
+    test::HeadlessRuntime second;
+    EXPECT_TRUE(loaded.empty()) << "the first runtime's subscriber is gone";
+    loaded.Raise(3);
+    const EventToken token = left.Add([&](int n) { heard.push_back("again " + std::to_string(n)); });
+    left.Raise(4);
+    EXPECT_TRUE(left.Remove(token));
+    left.Raise(5);
+    EXPECT_EQ(heard, (std::vector<std::string>{"loaded 1", "left 2", "again 4"}));
 }
 
 TEST(ModuleStateTest, RestartIsANewSlate) {

@@ -19,7 +19,6 @@ namespace {
 
 class DeviceTest : public test::EngineTest {
 protected:
-    void TearDown() override { Device::Reset(); }
     std::filesystem::path data() const { return engine.persistentDataPath(); }
     std::vector<nlohmann::json> Lines(const std::filesystem::path& file) {
         std::vector<nlohmann::json> lines;
@@ -140,7 +139,6 @@ TEST_F(DeviceTest, AnalyticsLogWarnsOfAFailedWriteAndStartsAfterATornLine) {
 }
 
 TEST_F(DeviceTest, WithoutAnInstallTheDesktopStandInsAreUsed) {
-    Device::Reset();
     SystemInfo::info().deviceUniqueIdentifier.clear();
     EXPECT_EQ(Device::deviceUniqueIdentifier().size(), 36u);
     EXPECT_EQ(Device::country().getCountry(), "");

@@ -82,7 +82,6 @@ TEST(LinkOpener, RefusedLinksNeverReachTheOpener) {
     EXPECT_FALSE(engine::LinkOpener::Open("file:///etc/passwd"));
     EXPECT_TRUE(engine::LinkOpener::Open("https://site.example/terms.html"));
     EXPECT_EQ(fakes.links->opened(), std::vector<std::string>{"https://site.example/terms.html"});
-    engine::DevicePlatform::Reset();
 }
 
 TEST(LinkOpener, DesktopStartsTheOpenerWithoutAShell) {

@@ -59,10 +59,10 @@ TEST(Misc, DaysTextPicksTheTermByCount) {
 }
 
 TEST(Misc, SdkLevelComesFromTheDevice) {
+    engine::test::HeadlessRuntime runtime; // whose device stand-ins go with it
     auto fakes = engine::Device::InstallFakes();
     fakes.android->level = 29;
     EXPECT_EQ(Misc::GetSDKInt(), 29);
-    engine::Device::Reset();
 }
 
 } // namespace

@@ -19,9 +19,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 class PrefsTest : public engine::test::EngineTest {
 protected:
-    PrefsTest() { Prefs::ResetDefaultPrefs(); }
-    ~PrefsTest() override { Prefs::ResetDefaultPrefs(); }
-
     static fs::path DataFile(const std::string& id) {
         return fs::path(engine::Application::persistentDataPath()) / ("prefs-" + id + ".txt");
     }

@@ -36,10 +36,6 @@ protected:
         fakes.plugin->requestable[kCamera] = true;
         receiver = GameObject::Create("AbortTarget")->AddComponent<AbortReceiver>();
     }
-    ~PluginPermissions() override {
-        engine::DevicePlatform::Reset();
-        AndroidPermissions::instance = nullptr;
-    }
 
     AndroidPermissions* Make() {
         GameObject* go = GameObject::Create("Permissions");

@@ -51,7 +51,6 @@ protected:
         engine::SceneManager::LoadScene("Permissions");
         // The load itself runs in the next frame.
     }
-    ~StartupPermissions() override { engine::DevicePlatform::Reset(); }
 
     std::string Active() { return engine::SceneManager::GetActiveScene().name(); }
     // Frames until the next scene or `seconds` ran out.
