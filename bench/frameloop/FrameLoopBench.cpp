@@ -7,11 +7,15 @@
 // destroying each root at once), against their peer in the same run, the same N objects as
 // children of one root. "ratio_to_one_tree" stays near 1 and "ns_per_object" flat from 1,000
 // to 10,000 while the teardown of roots is linear.
+//
+// BM_DestroyManyChildren: the N children of one root destroyed one at a time, against the same
+// tree destroyed through its root; the same two figures tell whether that stays linear.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Clock.h"
@@ -67,7 +71,7 @@ void BM_UpdateAndTween(benchmark::State& state) { FrameLoop(state, kUpdates | kT
 void BM_UpdateOnly(benchmark::State& state) { FrameLoop(state, kUpdates); }
 void BM_TweenOnly(benchmark::State& state) { FrameLoop(state, kTweens); }
 
-enum class Teardown { UnloadScene, DestroyEachRoot };
+enum class Teardown { UnloadScene, DestroyEachRoot, DestroyEachChild };
 
 // Builds `objects` objects with one Update component each, as roots or under one root, and
 // returns the seconds their teardown takes: the frame that unloads their scene, or destroying
@@ -87,6 +91,11 @@ double TeardownSeconds(engine::Runtime& runtime, engine::SimulatedClock& clock, 
     if (teardown == Teardown::UnloadScene) {
         engine::SceneManager::LoadScene("Empty");
         frame();
+    } else if (teardown == Teardown::DestroyEachChild && parent) {
+        for (engine::Transform* child : std::vector<engine::Transform*>(parent->children()))
+            engine::Object::DestroyImmediate(child->gameObject());
+        engine::Object::DestroyImmediate(parent->gameObject());
+        frame();
     } else {
         for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
             engine::Object::DestroyImmediate(root);
@@ -105,12 +114,16 @@ void Teardowns(benchmark::State& state, Teardown teardown) {
     engine::SceneManager::RegisterScene("Full", [](engine::Scene) {});
     engine::SceneManager::RegisterScene("Empty", [](engine::Scene) {});
     engine::SceneManager::CreateScene("Bench");
+    // The measured shape: many roots, or (one at a time) many children of one root. The peer
+    // is always the one tree going at once.
+    const bool eachChild = teardown == Teardown::DestroyEachChild;
+    const Teardown peer = eachChild ? Teardown::DestroyEachRoot : teardown;
     double roots = 0, tree = 0;
     for (auto _ : state) {
-        const double seconds = TeardownSeconds(runtime, *clock, objects, true, teardown);
+        const double seconds = TeardownSeconds(runtime, *clock, objects, !eachChild, teardown);
         state.SetIterationTime(seconds);
         roots += seconds;
-        tree += TeardownSeconds(runtime, *clock, objects, false, teardown);
+        tree += TeardownSeconds(runtime, *clock, objects, false, peer);
     }
     state.counters["ratio_to_one_tree"] = tree > 0 ? roots / tree : 0;
     state.counters["ns_per_object"] = roots * 1e9 / static_cast<double>(state.iterations()) / objects;
@@ -118,9 +131,11 @@ void Teardowns(benchmark::State& state, Teardown teardown) {
 
 void BM_UnloadManyRoots(benchmark::State& state) { Teardowns(state, Teardown::UnloadScene); }
 void BM_DestroyManyRoots(benchmark::State& state) { Teardowns(state, Teardown::DestroyEachRoot); }
+void BM_DestroyManyChildren(benchmark::State& state) { Teardowns(state, Teardown::DestroyEachChild); }
 
 BENCHMARK(BM_UnloadManyRoots)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DestroyManyRoots)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DestroyManyChildren)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_UpdateAndTween)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateOnly)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -197,13 +197,18 @@ void Runtime::Impl::DestroyTrees(const std::vector<GameObject*>& roots) {
             }
         }
     }
-    // Unlink the roots, then clear every handle. Scene roots leave at the next read of their
-    // scene's roots (one pass however many went), not with one search per root.
+    // Unlink the roots, then clear every handle. Scene roots and children leave at the next read
+    // of their list (one pass however many went), not with one search each.
     for (GameObject* root : tops) {
         if (!root->alive()) continue;
         if (Transform* p = root->transform()->parent()) {
-            p->RemoveChild(root->transform());
+            // Unlinked first: the parent's hook may read its children.
             root->transform()->parent_ = nullptr;
+            if (!p->childHoles_) {
+                p->childHoles_ = true;
+                parentsWithHoles.push_back(p);
+            }
+            p->OnChildrenChanged();
         } else if (auto* s = FindScene(root->sceneHandle_)) {
             s->rootHoles = true;
         }

@@ -297,8 +297,10 @@ void Runtime::Impl::FlushGraveyard() {
     if (graveyard.empty() && !gameObjectHoles) return;
     std::erase_if(pendingStart, [](Behaviour* b) { return !b->alive(); });
     std::erase_if(routines, [](const std::shared_ptr<detail::RoutineTask>& t) { return t->finished && !t->running; });
-    // Destroyed roots leave their scenes before their memory goes.
+    // Destroyed roots and children leave their lists before their memory goes.
     for (auto& [handle, scene] : scenes) Roots(scene);
+    for (Transform* parent : parentsWithHoles) parent->SettleChildren();
+    parentsWithHoles.clear();
     std::vector<Object*> dead;
     dead.swap(graveyard);
     for (Object* o : dead) delete o;

@@ -148,6 +148,8 @@ struct Runtime::Impl {
     // Objects.
     std::vector<GameObject*> gameObjects; // scene objects in creation order (nullptr holes)
     bool gameObjectHoles = false;
+    // Parents whose destroyed children are still listed (Transform::SettleChildren).
+    std::vector<Transform*> parentsWithHoles;
     std::vector<GameObject*> templates;
     std::vector<Object*> freeObjects;     // runtime-owned objects that are not game objects/components
     std::vector<Object*> graveyard;       // destroyed, freed at the end of the frame

@@ -67,6 +67,12 @@ Transform* Transform::root() const {
     return const_cast<Transform*>(t);
 }
 
+void Transform::DropDestroyedChildren() const {
+    // A destroyed child was unlinked from its side only.
+    std::erase_if(children_, [this](const Transform* c) { return c->parent_ != this; });
+    childHoles_ = false;
+}
+
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
     return children_[static_cast<std::size_t>(index)];
@@ -78,7 +84,7 @@ Transform* Transform::Find(std::string_view path) const {
         auto slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
-        for (Transform* c : at->children_)
+        for (Transform* c : at->children())
             if (c->alive() && c->gameObject()->name == part) {
                 next = c;
                 break;
@@ -101,7 +107,7 @@ int Transform::GetSiblingIndex() const {
     const std::vector<Transform*>* list = nullptr;
     std::vector<Transform*> roots;
     if (parent_) {
-        list = &parent_->children_;
+        list = &parent_->children();
     } else {
         for (GameObject* g : gameObject()->scene().GetRootGameObjects()) roots.push_back(g->transform());
         list = &roots;
@@ -112,6 +118,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (parent_) {
+        parent_->SettleChildren();
         auto& list = parent_->children_;
         auto it = std::find(list.begin(), list.end(), this);
         if (it == list.end()) return;
@@ -136,6 +143,7 @@ void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
 void Transform::RemoveChild(Transform* child) {
+    SettleChildren();
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) {
         children_.erase(it);
@@ -183,7 +191,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 void Transform::DetachChildren() {
-    for (Transform* c : std::vector<Transform*>(children_)) c->SetParent(nullptr, true);
+    for (Transform* c : std::vector<Transform*>(children())) c->SetParent(nullptr, true);
 }
 
 Vector3 Transform::TransformPoint(Vector3 p) const {

@@ -43,9 +43,12 @@ public:
     Transform* parent() const { return parent_; }
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform* root() const;
-    int childCount() const { return static_cast<int>(children_.size()); }
+    int childCount() const { return static_cast<int>(children().size()); }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& children() const { return children_; }
+    const std::vector<Transform*>& children() const {
+        SettleChildren();
+        return children_;
+    }
     Transform* Find(std::string_view childName) const; // direct child by name; "a/b" walks down
     bool IsChildOf(const Transform* ancestor) const;   // true for itself too
     int GetSiblingIndex() const;
@@ -83,6 +86,12 @@ private:
     friend class GameObject;
     friend struct Runtime::Impl;
     void RemoveChild(Transform* child);
+    // Children destroyed one at a time leave the list in one pass, at its next read (or before
+    // their memory goes), so that destroying many children of one parent stays linear.
+    void SettleChildren() const {
+        if (childHoles_) DropDestroyedChildren();
+    }
+    void DropDestroyedChildren() const;
     void Touch() {
         ++poseVersion_;
         OnLocalPoseChanged();
@@ -92,7 +101,8 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    mutable std::vector<Transform*> children_;
+    mutable bool childHoles_ = false;
     unsigned poseVersion_ = 0;
 };
 

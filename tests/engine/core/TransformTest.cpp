@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -71,6 +72,55 @@ TEST_F(TransformTest, SiblingOrderAndChildLookup) {
     EXPECT_EQ(p->transform()->Find("B/C"), c->transform());
     EXPECT_EQ(p->transform()->Find("C"), nullptr);
     EXPECT_EQ(c->transform()->root(), p->transform());
+}
+
+// Destroyed children leave their parent's list, whatever is read or changed between the
+// destroys and before the frame ends.
+TEST_F(TransformTest, ChildrenDestroyedOneAtATimeLeaveTheListInOrder) {
+    struct Step {
+        const char* destroy; // child to destroy at once ("" for none)
+        const char* deferred; // child to destroy at the end of the frame ("" for none)
+        const char* add;      // child to add after the destroys ("" for none)
+        const char* expected; // children's names afterwards, in order
+    };
+    const Step steps[] = {
+        {"A", "", "", "BCDE"},
+        {"C", "", "F", "BDEF"},
+        {"", "D", "", "BEF"},
+        {"B", "F", "G", "EG"},
+        {"E", "", "", "G"},
+        {"G", "", "", ""},
+    };
+    auto* p = GameObject::Create("P");
+    for (const char* name : {"A", "B", "C", "D", "E"}) GameObject::Create(name, p->transform());
+    const auto names = [&] {
+        std::string out;
+        for (int i = 0; i < p->transform()->childCount(); ++i) {
+            Transform* c = p->transform()->GetChild(i);
+            EXPECT_EQ(c->GetSiblingIndex(), i);
+            out += c->gameObject()->name;
+        }
+        return out;
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.expected);
+        if (*step.destroy) Object::DestroyImmediate(p->transform()->Find(step.destroy)->gameObject());
+        if (*step.deferred) Object::Destroy(p->transform()->Find(step.deferred)->gameObject());
+        if (*step.add) GameObject::Create(step.add, p->transform());
+        if (*step.destroy) {
+            EXPECT_EQ(p->transform()->Find(step.destroy), nullptr);
+        }
+        StepFrame();
+        EXPECT_EQ(names(), step.expected);
+    }
+    // Left without a read until the destroyed ones are gone from memory, then reordered.
+    for (const char* name : {"H", "I", "J"}) GameObject::Create(name, p->transform());
+    Object::DestroyImmediate(p->transform()->GetChild(1)->gameObject());
+    StepFrames(2);
+    p->transform()->GetChild(1)->SetAsFirstSibling();
+    EXPECT_EQ(names(), "JH");
+    p->transform()->DetachChildren();
+    EXPECT_EQ(p->transform()->childCount(), 0);
 }
 
 TEST_F(TransformTest, ReparentingUnderAnInactiveParentDisablesTheChild) {
