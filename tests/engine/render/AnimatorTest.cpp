@@ -110,6 +110,23 @@ TEST_F(AnimatorTest, StartsInTheEntryStatesWithDefaults) {
     EXPECT_EQ(animator->GetInteger("Level"), 3);
 }
 
+TEST_F(AnimatorTest, LayersAreFoundByNameAndIndexBothWays) {
+    struct Case {
+        int index;
+        const char* name; // "" outside the layers
+    };
+    const Case cases[] = {{0, "Base Layer"}, {1, "Face"}, {2, ""}, {-1, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(animator->GetLayerName(c.index), c.name);
+        if (*c.name) {
+            EXPECT_EQ(animator->GetLayerIndex(c.name), c.index);
+        }
+    }
+    EXPECT_EQ(animator->GetLayerIndex("face"), -1) << "names match exactly";
+    EXPECT_EQ(animator->GetLayerIndex(""), -1);
+}
+
 TEST_F(AnimatorTest, TransitionsFollowParametersTriggersAndExitTime) {
     animator->SetFloat("Speed", 1.0f);
     StepFrame();

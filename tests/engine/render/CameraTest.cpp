@@ -90,6 +90,54 @@ TEST_F(CameraTest, ConversionsFollowTheScreenAndTheCameraTransform) {
     EXPECT_FLOAT_EQ(camera->aspect(), 4.0f / 3.0f);
 }
 
+// Viewport, screen and world points of one camera agree both ways, for the whole screen and
+// for a camera drawing into its right half.
+TEST_F(CameraTest, ViewportScreenAndWorldPointsAgree) {
+    struct Case {
+        Rect rect;
+        Vector3 viewport, screen, world; // the same point three ways (z: distance in front)
+    };
+    const Case cases[] = {
+        {{0, 0, 1, 1}, {0.5f, 0.5f, 10}, {100, 50, 10}, {2, 1, 0}},
+        {{0, 0, 1, 1}, {0, 0, 10}, {0, 0, 10}, {-8, -4, 0}},
+        {{0, 0, 1, 1}, {1, 1, 4}, {200, 100, 4}, {12, 6, -6}},
+        {{0, 0, 1, 1}, {0.25f, 0.75f, 10}, {50, 75, 10}, {-3, 3.5f, 0}},
+        // Right half: 100 x 100 pixels, so an aspect of 1.
+        {{0.5f, 0, 0.5f, 1}, {0, 0, 10}, {100, 0, 10}, {-3, -4, 0}},
+        {{0.5f, 0, 0.5f, 1}, {1, 1, 10}, {200, 100, 10}, {7, 6, 0}},
+        {{0.5f, 0, 0.5f, 1}, {0.5f, 0.5f, 10}, {150, 50, 10}, {2, 1, 0}},
+    };
+    Camera* camera = MakeCamera({2, 1, -10});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rect.x << " " << c.viewport.x << "," << c.viewport.y);
+        camera->rect = c.rect;
+        ExpectNear(camera->ViewportToScreenPoint(c.viewport), c.screen);
+        ExpectNear(camera->ScreenToViewportPoint(c.screen), c.viewport);
+        ExpectNear(camera->ViewportToWorldPoint(c.viewport), c.world);
+        ExpectNear(camera->WorldToViewportPoint(c.world), c.viewport);
+        // Orthographic rays start on the near plane and look along the camera's forward.
+        const Ray ray = camera->ViewportPointToRay(c.viewport);
+        ExpectNear(ray.direction, {0, 0, 1});
+        ExpectNear(ray.origin, {c.world.x, c.world.y, -10 + camera->nearClipPlane});
+    }
+}
+
+TEST_F(CameraTest, ASetAspectHoldsUntilReset) {
+    Camera* camera = MakeCamera({0, 0, -10});
+    EXPECT_FLOAT_EQ(camera->aspect(), 2.0f);
+    camera->SetAspect(1.0f);
+    EXPECT_FLOAT_EQ(camera->aspect(), 1.0f);
+    // With a square aspect the world spans 10 units across, not 20.
+    ExpectNear(camera->ViewportToWorldPoint({1, 1, 10}), {5, 5, 0});
+    camera->rect = {0, 0, 0.5f, 1};
+    EXPECT_FLOAT_EQ(camera->aspect(), 1.0f) << "the pixel rect no longer decides";
+    camera->ResetAspect();
+    EXPECT_FLOAT_EQ(camera->aspect(), 1.0f) << "the half screen is square";
+    camera->rect = {0, 0, 1, 1};
+    EXPECT_FLOAT_EQ(camera->aspect(), 2.0f);
+    ExpectNear(camera->ViewportToWorldPoint({1, 1, 10}), {10, 5, 0});
+}
+
 TEST_F(CameraTest, BackgroundFillsTheViewportAndSpritesLandWhereConversionSaysTheyAre) {
     Camera* camera = MakeCamera({0, 0, -10}, 5, {0, 0, 1, 1});
     MakeSprite("Red", {255, 0, 0, 255}, {3, -2, 0});

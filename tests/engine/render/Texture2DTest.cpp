@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "engine/render/Texture2D.h"
 #include "tests/support/LogRecorder.h"
 
@@ -115,6 +117,67 @@ TEST(Texture2D, OversizedTexturesAreCreatedEmpty) {
     Texture2D t(1 << 20, 4);
     EXPECT_EQ(t.width(), 0);
     EXPECT_EQ(log.Count(LogType::Error, "size limit"), 1);
+}
+
+// Bilinear samples between the centres of a 2x2 texture's pixels, and past its edges.
+TEST(Texture2D, GetPixelBilinearBlendsTheFourNearestPixels) {
+    Texture2D t(2, 2);
+    t.SetPixel32(0, 0, {0, 0, 0, 255});
+    t.SetPixel32(1, 0, {100, 0, 0, 255});
+    t.SetPixel32(0, 1, {200, 0, 0, 255});
+    t.SetPixel32(1, 1, {40, 0, 0, 255});
+    struct Case {
+        float u, v;
+        TextureWrapMode wrap;
+        float red; // in 0..255
+    };
+    const Case cases[] = {
+        {0.25f, 0.25f, TextureWrapMode::Clamp, 0},     // a pixel's centre
+        {0.75f, 0.25f, TextureWrapMode::Clamp, 100},
+        {0.75f, 0.75f, TextureWrapMode::Clamp, 40},
+        {0.5f, 0.25f, TextureWrapMode::Clamp, 50},     // halfway along a row
+        {0.25f, 0.5f, TextureWrapMode::Clamp, 100},    // halfway up a column
+        {0.5f, 0.5f, TextureWrapMode::Clamp, 85},      // the middle: all four
+        {0, 0, TextureWrapMode::Clamp, 0},             // past the corner: the corner pixel
+        {1, 1, TextureWrapMode::Clamp, 40},
+        {0, 0, TextureWrapMode::Repeat, 85},           // the opposite edges join in
+        {1.25f, 0.25f, TextureWrapMode::Repeat, 0},    // one texture width on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.u << "," << c.v);
+        t.wrapMode = c.wrap;
+        const Color sample = t.GetPixelBilinear(c.u, c.v);
+        EXPECT_NEAR(sample.r * 255, c.red, 1e-3f);
+        EXPECT_NEAR(sample.a, 1.0f, 1e-6f);
+    }
+}
+
+TEST(Texture2D, JpegEncodingReadsBackCloseToTheColours) {
+    Texture2D source(16, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) source.SetPixel32(x, y, x < 8 ? Color32{200, 40, 40, 255} : Color32{30, 90, 220, 255});
+    const auto fine = source.EncodeToJPG(95);
+    const auto coarse = source.EncodeToJPG(5);
+    ASSERT_FALSE(fine.empty());
+    ASSERT_FALSE(coarse.empty());
+    EXPECT_EQ(fine[0], 0xFF);
+    EXPECT_EQ(fine[1], 0xD8); // a JPEG start-of-image mark
+    EXPECT_LT(coarse.size(), fine.size());
+    Texture2D back(1, 1);
+    ASSERT_TRUE(back.LoadImage(fine));
+    EXPECT_EQ(back.width(), 16);
+    EXPECT_EQ(back.height(), 8);
+    for (const auto& [x, y, expected] : {std::tuple{2, 2, Color32{200, 40, 40, 255}}, std::tuple{13, 5, Color32{30, 90, 220, 255}}}) {
+        const Color32 got = back.GetPixel32(x, y);
+        EXPECT_NEAR(got.r, expected.r, 8) << x;
+        EXPECT_NEAR(got.g, expected.g, 8) << x;
+        EXPECT_NEAR(got.b, expected.b, 8) << x;
+        EXPECT_EQ(got.a, 255) << "JPEG keeps no alpha";
+    }
+    source.Apply(false, true);
+    test::LogRecorder log;
+    EXPECT_TRUE(source.EncodeToJPG().empty());
+    EXPECT_EQ(log.Count(LogType::Error, "not readable"), 1);
 }
 
 } // namespace

@@ -305,5 +305,62 @@ TEST_F(EventSystemTest, HandlersMaySwitchTheSystemOffOrDestroyTheTargetMidEvent)
     EXPECT_THAT(EventLog(), ElementsAre("Gone:down"));
 }
 
+// The order of two hits: UI before world; among UI hits the overlay, then the higher canvas
+// order, then the later drawn; among world hits the nearer, then the higher sorting order.
+TEST(RaycastOrder, HitsCompareByTheirSourceAndThenTheirOwnKeys) {
+    using Source = RaycastResult::Source;
+    struct Hit {
+        Source source;
+        int renderPriority, sortingOrder, depth;
+        float distance;
+    };
+    struct Case {
+        const char* what;
+        Hit a, b;
+        bool aFirst, bFirst;
+    };
+    const Case cases[] = {
+        {"UI before world, however near", {Source::Ui, 0, 0, 0, 100}, {Source::World2D, 0, 9, 0, 0}, true, false},
+        {"overlay before camera canvas", {Source::Ui, 1, 0, 0, 0}, {Source::Ui, 0, 5, 9, 0}, true, false},
+        {"higher canvas order", {Source::Ui, 0, 2, 0, 0}, {Source::Ui, 0, 1, 9, 0}, true, false},
+        {"drawn later", {Source::Ui, 0, 1, 4, 0}, {Source::Ui, 0, 1, 3, 0}, true, false},
+        {"UI ignores distance", {Source::Ui, 0, 1, 3, 9}, {Source::Ui, 0, 1, 3, 1}, false, false},
+        {"nearer world hit", {Source::World2D, 0, 0, 0, 1}, {Source::World2D, 0, 7, 0, 2}, true, false},
+        {"same distance: higher sorting order", {Source::World2D, 0, 3, 0, 1}, {Source::World2D, 0, 2, 0, 1}, true, false},
+        {"world ignores depth and priority", {Source::World2D, 1, 3, 9, 1}, {Source::World2D, 0, 3, 0, 1}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto make = [](const Hit& h) {
+            RaycastResult r;
+            r.source = h.source;
+            r.renderPriority = h.renderPriority;
+            r.sortingOrder = h.sortingOrder;
+            r.depth = h.depth;
+            r.distance = h.distance;
+            return r;
+        };
+        const RaycastResult a = make(c.a), b = make(c.b);
+        EXPECT_EQ(EventSystem::RaycastComesFirst(a, b), c.aFirst);
+        EXPECT_EQ(EventSystem::RaycastComesFirst(b, a), c.bFirst);
+        EXPECT_FALSE(EventSystem::RaycastComesFirst(a, a)) << "a hit never comes before itself";
+    }
+}
+
+TEST_F(EventSystemTest, PointerDataLivesWhileThePointerIsDownAndOver) {
+    Image* image = MakeImage("Pad", canvas->transform(), {100, 100}, {80, 80});
+    EXPECT_EQ(system->GetPointerEventData(0), nullptr);
+    Press({100, 100}, 3);
+    PointerEventData* data = system->GetPointerEventData(3);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->pointerEnter.get(), image->gameObject());
+    EXPECT_TRUE(system->IsPointerOverGameObject(3));
+    EXPECT_FALSE(system->IsPointerOverGameObject(0));
+    Move({400, 300}, 3);
+    EXPECT_FALSE(system->IsPointerOverGameObject(3)) << "moved off the pad";
+    Release({400, 300}, 3);
+    EXPECT_FALSE(system->IsPointerOverGameObject(3));
+}
+
 } // namespace
 } // namespace engine::test

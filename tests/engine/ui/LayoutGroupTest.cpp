@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/render/TextCache.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/LayoutUtility.h"
 #include "engine/ui/Text.h"
 #include "tests/support/ui/UiTestSupport.h"
 
@@ -183,6 +186,61 @@ TEST_F(LayoutGroupTest, FitterSizesTextToItsPreferredWidth) {
     text->SetText("Hello Hello");
     StepFrame();
     EXPECT_GT(label->rect().width, 1.8f * w1);
+}
+
+// The sizes an object's layout elements give: the highest priority decides, the larger value
+// among equals, unset (-1) and disabled elements have no say, and preferred is never below min.
+TEST_F(LayoutGroupTest, LayoutUtilityPicksSizesByPriority) {
+    struct Element {
+        float min, preferred, flexible;
+        int priority;
+        bool enabled = true;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Element> elements;
+        float min, preferred, flexible;
+    };
+    const Case cases[] = {
+        {"none", {}, 0, 0, 0},
+        {"one", {{10, 30, 1, 1}}, 10, 30, 1},
+        {"equal priorities: the larger", {{10, 30, 1, 1}, {20, -1, -1, 1}}, 20, 30, 1},
+        {"a higher priority wins even when smaller", {{10, 30, 1, 1}, {5, 5, 0, 2}}, 5, 5, 0},
+        {"preferred raised to min", {{40, 30, -1, 1}}, 40, 40, 0},
+        {"a disabled element has no say", {{10, 30, 1, 1}, {100, 100, 100, 5, false}}, 10, 30, 1},
+        {"unset values leave the lower priority its say", {{-1, 30, -1, 1}, {15, -1, 2, 0}}, 15, 30, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RectTransform* rect = MakeRect("Sized", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+        for (const Element& e : c.elements) {
+            auto* element = rect->gameObject()->AddComponent<LayoutElement>();
+            element->minWidthValue = e.min;
+            element->preferredWidthValue = e.preferred;
+            element->flexibleWidthValue = e.flexible;
+            // Heights: twice the widths, so that a mixed-up axis shows.
+            element->minHeightValue = e.min < 0 ? -1 : 2 * e.min;
+            element->preferredHeightValue = e.preferred < 0 ? -1 : 2 * e.preferred;
+            element->flexibleHeightValue = e.flexible < 0 ? -1 : 2 * e.flexible;
+            element->priority = e.priority;
+            element->SetEnabled(e.enabled);
+        }
+        EXPECT_FLOAT_EQ(LayoutUtility::GetMinWidth(rect), c.min);
+        EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(rect), c.preferred);
+        EXPECT_FLOAT_EQ(LayoutUtility::GetFlexibleWidth(rect), c.flexible);
+        EXPECT_FLOAT_EQ(LayoutUtility::GetMinHeight(rect), 2 * c.min);
+        EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredHeight(rect), 2 * c.preferred);
+        EXPECT_FLOAT_EQ(LayoutUtility::GetFlexibleHeight(rect), 2 * c.flexible);
+        for (int axis = 0; axis < 2; ++axis) {
+            float min = -5, preferred = -5, flexible = -5;
+            LayoutUtility::GetSizes(rect, axis, min, preferred, flexible);
+            EXPECT_FLOAT_EQ(min, LayoutUtility::GetMinSize(rect, axis)) << axis;
+            EXPECT_FLOAT_EQ(preferred, LayoutUtility::GetPreferredSize(rect, axis)) << axis;
+            EXPECT_FLOAT_EQ(flexible, LayoutUtility::GetFlexibleSize(rect, axis)) << axis;
+        }
+        Object::DestroyImmediate(rect->gameObject());
+    }
+    EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(nullptr), 0);
 }
 
 } // namespace
