@@ -8,21 +8,40 @@ namespace engine {
 
 namespace {
 
-bool IsNameStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80; }
-bool IsNameChar(unsigned char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+constexpr bool IsNameStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80; }
+constexpr bool IsNameChar(unsigned char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+// Character classes by byte, looked up once per character of every name and value written.
+struct CharTable {
+    bool nameChar[256] = {};
+    bool escaped[256] = {}; // needs an entity in an attribute value, or is refused
+    constexpr CharTable() {
+        for (int c = 0; c < 256; ++c) {
+            nameChar[c] = IsNameChar(static_cast<unsigned char>(c));
+            escaped[c] = c < 0x20 || c == '&' || c == '<' || c == '>' || c == '"';
+        }
+    }
+};
+constexpr CharTable kChars;
 
 } // namespace
 
 bool XmlWriter::IsValidName(std::string_view name) {
     if (name.empty() || !IsNameStart(static_cast<unsigned char>(name[0]))) return false;
     for (char c : name)
-        if (!IsNameChar(static_cast<unsigned char>(c))) return false;
+        if (!kChars.nameChar[static_cast<unsigned char>(c)]) return false;
     return true;
 }
 
 void XmlWriter::AppendEscapedAttribute(std::string& out, std::string_view value) {
+    std::size_t first = 0;
+    while (first < value.size() && !kChars.escaped[static_cast<unsigned char>(value[first])]) ++first;
+    if (first == value.size()) { // the usual case: nothing to escape
+        out.append(value);
+        return;
+    }
     std::size_t plain = 0;
-    for (std::size_t i = 0; i < value.size(); ++i) {
+    for (std::size_t i = first; i < value.size(); ++i) {
         const auto c = static_cast<unsigned char>(value[i]);
         const char* entity = nullptr;
         switch (c) {
@@ -106,6 +125,7 @@ struct XmlReader::Impl {
     pugi::xml_parse_result result;
     std::string refusal;   // set when the document is refused before reading
     pugi::xml_node node;   // current node
+    std::string_view name; // the current element's
     bool atEnd = false;    // the current node is an element's end
     bool started = false;
     XmlLimits limits;
@@ -129,8 +149,7 @@ XmlReader::XmlReader(std::string_view bytes, XmlLimits limits) : impl_(std::make
 XmlReader::~XmlReader() = default;
 
 std::string_view XmlReader::name() const {
-    return type_ == NodeType::Element || type_ == NodeType::EndElement ? std::string_view(impl_->node.name())
-                                                                       : std::string_view();
+    return type_ == NodeType::Element || type_ == NodeType::EndElement ? impl_->name : std::string_view();
 }
 
 std::string_view XmlReader::value() const {
@@ -150,6 +169,7 @@ void XmlReader::Enter() {
     const pugi::xml_node n = impl_->node;
     if (n.type() == pugi::node_element) {
         type_ = impl_->atEnd ? NodeType::EndElement : NodeType::Element;
+        impl_->name = n.name();
         if (!impl_->atEnd)
             for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
                 attributes_.push_back({a.name(), a.value()});

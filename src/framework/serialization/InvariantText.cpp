@@ -9,6 +9,61 @@ namespace Game::Shapes::Engine::Serialization {
 
 namespace {
 
+// The general format from significant digits (no trailing zeros) and a decimal exponent.
+std::string Layout(bool negative, const char* digits, int count, int exponent, int precision) {
+    char out[64];
+    char* o = out;
+    if (negative) *o++ = '-';
+    if (exponent < -4 || exponent >= precision) {
+        *o++ = digits[0];
+        if (count > 1) {
+            *o++ = '.';
+            for (int k = 1; k < count; ++k) *o++ = digits[k];
+        }
+        *o++ = 'E';
+        *o++ = exponent < 0 ? '-' : '+';
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude < 10) *o++ = '0';
+        o = std::to_chars(o, out + sizeof out, magnitude).ptr;
+    } else if (exponent < 0) {
+        *o++ = '0';
+        *o++ = '.';
+        for (int k = 0; k < -exponent - 1; ++k) *o++ = '0';
+        for (int k = 0; k < count; ++k) *o++ = digits[k];
+    } else {
+        const int intDigits = exponent + 1;
+        if (count <= intDigits) {
+            for (int k = 0; k < count; ++k) *o++ = digits[k];
+            for (int k = count; k < intDigits; ++k) *o++ = '0';
+        } else {
+            for (int k = 0; k < intDigits; ++k) *o++ = digits[k];
+            *o++ = '.';
+            for (int k = intDigits; k < count; ++k) *o++ = digits[k];
+        }
+    }
+    return std::string(out, o);
+}
+
+// Splits to_chars' scientific text ("-1.25e+03") into its digits (trailing zeros dropped) and
+// exponent; returns the digit count.
+int SplitScientific(const char* p, const char* end, bool& negative, char (&digits)[40], int& exponent) {
+    negative = *p == '-';
+    if (negative) ++p;
+    int count = 0;
+    for (; p < end && *p != 'e'; ++p)
+        if (*p != '.' && count < 40) digits[count++] = *p;
+    exponent = 0;
+    if (p < end) {
+        ++p; // 'e'
+        bool expNegative = false;
+        if (p < end && (*p == '+' || *p == '-')) expNegative = *p++ == '-';
+        for (; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+        if (expNegative) exponent = -exponent;
+    }
+    while (count > 1 && digits[count - 1] == '0') --count;
+    return count;
+}
+
 std::string FormatGeneral(double value, int precision) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
@@ -16,49 +71,59 @@ std::string FormatGeneral(double value, int precision) {
     // Rounded significant digits and the decimal exponent, from one conversion.
     char buffer[64];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, precision - 1);
-    std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
-    const bool negative = text[0] == '-';
-    if (negative) text.remove_prefix(1);
-    const std::size_t e = text.find('e');
-    std::string digits;
-    for (char c : text.substr(0, e))
-        if (c != '.') digits.push_back(c);
+    bool negative = false;
+    char digits[40];
     int exponent = 0;
-    {
-        std::string_view exp = text.substr(e + 1);
-        if (!exp.empty() && exp[0] == '+') exp.remove_prefix(1);
-        std::from_chars(exp.data(), exp.data() + exp.size(), exponent);
-    }
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    const int count = SplitScientific(buffer, written.ptr, negative, digits, exponent);
+    return Layout(negative, digits, count, exponent, precision);
+}
 
-    std::string out = negative ? "-" : "";
-    if (exponent < -4 || exponent >= precision) {
-        out += digits[0];
-        if (digits.size() > 1) {
-            out += '.';
-            out.append(digits, 1, std::string::npos);
+// Powers of ten that a double holds exactly.
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Scales by a power of ten a double holds exactly (|power| <= 22).
+double ScaleByPow10(double value, int power) { return power >= 0 ? value * kPow10[power] : value / kPow10[-power]; }
+
+// A float's text rounded to 7 significant digits, without the general rounding conversion for
+// nearly all floats: the float scaled to 7 integer digits is exact to about 1e-9 in double, so
+// rounding it gives the digits unless it lies almost halfway between two (then, and for sizes
+// outside 1e-16..1e28, the rounding conversion decides).
+std::string FormatFloat7(float value) {
+    const double magnitude = std::fabs(static_cast<double>(value));
+    if (std::isfinite(magnitude) && magnitude != 0) {
+        int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+        double scaled = 0;
+        bool inRange = false;
+        for (int attempt = 0; attempt < 3 && exponent >= -16 && exponent <= 28; ++attempt) {
+            scaled = ScaleByPow10(magnitude, 6 - exponent);
+            if (scaled >= 1e7) {
+                ++exponent;
+            } else if (scaled < 1e6) {
+                --exponent;
+            } else {
+                inRange = true;
+                break;
+            }
         }
-        out += 'E';
-        out += exponent < 0 ? '-' : '+';
-        const int magnitude = exponent < 0 ? -exponent : exponent;
-        if (magnitude < 10) out += '0';
-        out += std::to_string(magnitude);
-    } else if (exponent < 0) {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-exponent - 1), '0');
-        out += digits;
-    } else {
-        const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
-        if (digits.size() <= intDigits) {
-            out += digits;
-            out.append(intDigits - digits.size(), '0');
-        } else {
-            out.append(digits, 0, intDigits);
-            out += '.';
-            out.append(digits, intDigits, std::string::npos);
+        const double whole = std::floor(scaled);
+        if (inRange && std::fabs(scaled - whole - 0.5) > 1e-6) {
+            auto rounded = static_cast<std::uint32_t>(scaled - whole > 0.5 ? whole + 1 : whole);
+            if (rounded == 10'000'000) {
+                rounded = 1'000'000;
+                ++exponent;
+            }
+            char digits[8];
+            for (int k = 6; k >= 0; --k) {
+                digits[k] = static_cast<char>('0' + rounded % 10);
+                rounded /= 10;
+            }
+            int count = 7;
+            while (count > 1 && digits[count - 1] == '0') --count;
+            return Layout(value < 0, digits, count, exponent, 7);
         }
     }
-    return out;
+    return FormatGeneral(static_cast<double>(value), 7);
 }
 
 // Checks the decimal form by hand: from_chars alone would also take "inf", "nan" and hex.
@@ -106,7 +171,7 @@ std::optional<T> ParseReal(std::string_view text) {
 
 } // namespace
 
-std::string FormatFloat(float value) { return FormatGeneral(static_cast<double>(value), 7); }
+std::string FormatFloat(float value) { return FormatFloat7(value); }
 std::string FormatDouble(double value) { return FormatGeneral(value, 15); }
 std::optional<double> ParseDouble(std::string_view text) { return ParseReal<double>(text); }
 std::optional<float> ParseFloat(std::string_view text) { return ParseReal<float>(text); }

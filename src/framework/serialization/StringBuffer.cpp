@@ -1,6 +1,7 @@
 #include "src/framework/serialization/StringBuffer.h"
 
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 #include "src/framework/serialization/InvariantText.h"
@@ -50,8 +51,11 @@ StringBuffer& StringBuffer::Parse(std::string_view theValue) {
         }
         return *token;
     };
+    const char* const data = theValue.data();
     for (std::size_t i = 0; i < n; ++i) {
-        if (theValue[i] != mSeparator) continue;
+        const void* hit = std::memchr(data + i, mSeparator, n - i);
+        if (!hit) break;
+        i = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
         if (i > 0 && theValue[i - 1] == '/') {
             std::string& t = slot();
             t.append(theValue.data() + start, i - 1 - start);

@@ -1,5 +1,7 @@
 #include "src/framework/storage/Entity.h"
 
+#include <cstring>
+
 namespace Game::Shapes::Engine::StorageEx {
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
@@ -17,7 +19,11 @@ const std::string& AttributeNames::GetName(int theIndex) const {
 }
 
 int AttributeNames::GetIndex(std::string_view theName) const {
-    // Tables are short: a scan with an ASCII comparison first, folding only for other letters.
+    // Tables are short: a scan for the exact name (what a written file holds), then one with an
+    // ASCII comparison, folding only for other letters.
+    for (std::size_t i = 0; i < mNames.size(); ++i)
+        if (mNames[i].size() == theName.size() && std::memcmp(mNames[i].data(), theName.data(), theName.size()) == 0)
+            return static_cast<int>(i);
     for (std::size_t i = 0; i < mNames.size(); ++i)
         if (mNames[i].size() == theName.size() && Common::detail::EqualsIgnoreCase(mNames[i], theName))
             return static_cast<int>(i);

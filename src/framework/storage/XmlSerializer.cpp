@@ -24,6 +24,18 @@ StringBuffer& SharedBuffer() {
     return buffer;
 }
 
+// The buffer's text form (StringBuffer::ToString) in reused storage.
+std::string_view JoinedTokens(StringBuffer& buffer) {
+    if (buffer.Size() == 1) return buffer.Item(0);
+    thread_local std::string text;
+    text.clear();
+    for (int i = 0; i < buffer.Size(); ++i) {
+        if (i) text.push_back(buffer.Separator());
+        text += buffer.Item(i);
+    }
+    return text;
+}
+
 } // namespace
 
 engine::XmlLimits& XmlSerializer::Limits() {
@@ -79,7 +91,7 @@ void XmlSerializer::WriteAttributes(engine::XmlWriter& theWriter, IEntity* theEn
             buffer.Clear();
             if (attributes->IsDefaultAttribute(i)) continue;
             if (!attributes->GetAttribute(i, buffer) || buffer.Size() == 0) continue;
-            theWriter.WriteAttributeString(attributes->GetAttributeName(i), buffer.ToString());
+            theWriter.WriteAttributeString(attributes->GetAttributeName(i), JoinedTokens(buffer));
         }
     }
     if (auto* user = Common::FastCast<IUserAttributes>(theEntity)) {

@@ -67,6 +67,12 @@ TEST(TokenTextTest, FloatAndDoubleTextsAreInvariantGeneral) {
         {-0.25f, "-0.25"}, {1234567.0f, "1234567"}, {0.1f, "0.1"}, {3.14159274f, "3.141593"}, {0.0f, "0"},
         {1e30f, "1E+30"}, {-1.5e-10f, "-1.5E-10"}, {100.0f, "100"},
         {std::numeric_limits<float>::infinity(), "Infinity"}, {-std::numeric_limits<float>::infinity(), "-Infinity"},
+        // Rounding at the seventh digit, carries into the next power of ten, and the ends of the
+        // float range (past which the rounding conversion decides on its own).
+        {16777216.0f, "1.677722E+07"}, {9999999.0f, "9999999"}, {0.33333334f, "0.3333333"}, {99999.995f, "99999.99"},
+        {1234567.5f, "1234568"}, {0.000123456789f, "0.0001234568"}, {1e28f, "9.999999E+27"},
+        {std::numeric_limits<float>::max(), "3.402823E+38"}, {std::numeric_limits<float>::min(), "1.175494E-38"},
+        {std::numeric_limits<float>::denorm_min(), "1.401298E-45"},
     };
     for (const Case& c : floats) EXPECT_EQ(FormatFloat(c.value), c.text) << c.text;
     EXPECT_EQ(FormatFloat(std::nanf("")), "NaN");
