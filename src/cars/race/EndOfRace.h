@@ -7,7 +7,7 @@
 // the garage loads 5.5 s + 1 s later.
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Event.h"
+#include "engine/core/PerRuntimeEvent.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -33,7 +33,8 @@ namespace cars::race {
 class EndOfRace : public engine::Behaviour {
 public:
     static inline engine::Ref<EndOfRace> instance;
-    static inline engine::Event<> disableComponents;
+    // Raised once when the car crosses the line; each runtime has its own.
+    static inline engine::PerRuntimeEvent<struct FinishCrossedTag> disableComponents;
 
     engine::Ref<engine::AudioClip> finalMusic;
     engine::Ref<engine::AudioClip> childrenScream;
