@@ -129,7 +129,7 @@ protected:
             app.TouchMove(0, from + (to - from) * (static_cast<float>(i) / 12));
             app.StepFrame();
         }
-        for (int i = 0; i < 30; ++i) app.StepFrame();
+        for (int i = 0; i < 10; ++i) app.StepFrame(kCoarseFrame);
         app.TouchUp(0, to);
         app.StepFrame();
     }
