@@ -406,14 +406,16 @@ Value BOR::readValue(DecodeCursor& in, int depth) {
         if (depth >= MaxNesting) in.fail("nesting deeper than " + std::to_string(MaxNesting) + " levels");
         in.checkCount(argument, 1, "list");
         auto list = std::make_shared<List>();
-        list->reserve(static_cast<std::size_t>(argument));
+        const DecodeCursor::Reservation room(in, argument);
+        list->reserve(room.size);
         for (std::uint64_t i = 0; i < argument; ++i) list->push_back(readValue(in, depth + 1));
         return Value(std::move(list));
     }
     default: {  // MajorTable
         if (depth >= MaxNesting) in.fail("nesting deeper than " + std::to_string(MaxNesting) + " levels");
         in.checkCount(argument, 2, "table pair");
-        auto table = std::make_shared<Table>(static_cast<std::size_t>(argument));
+        const DecodeCursor::Reservation room(in, argument);
+        auto table = std::make_shared<Table>(room.size);
         for (std::uint64_t i = 0; i < argument; ++i) {
             Value key = readValue(in, depth + 1);
             Value value = readValue(in, depth + 1);
@@ -461,7 +463,8 @@ Value BOR::readPackedArray(DecodeCursor& in, std::uint8_t code) {
     if (code == CodeBoolArray) in.checkCount((count + 7) / 8, 1, "bool array byte");
     else in.checkCount(count, PackedElementSize(code), "array element");
     std::vector<Value> items;
-    items.reserve(count);
+    const DecodeCursor::Reservation room(in, count);
+    items.reserve(room.size);
     switch (code) {
     case CodeBoolArray: {
         auto bytes = in.take((count + 7) / 8);

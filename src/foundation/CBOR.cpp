@@ -250,7 +250,8 @@ Value CBOR::readValue(DecodeCursor& in, int depth) {
             in.byte();
         } else {
             in.checkCount(argument, 1, "list");
-            list->reserve(static_cast<std::size_t>(argument));
+            const DecodeCursor::Reservation room(in, argument);
+            list->reserve(room.size);
             for (std::uint64_t i = 0; i < argument; ++i) list->push_back(readValue(in, depth + 1));
         }
         return Value(std::move(list));
@@ -270,7 +271,8 @@ Value CBOR::readValue(DecodeCursor& in, int depth) {
             in.byte();
         } else {
             in.checkCount(argument, 2, "table pair");
-            table->reserve(static_cast<std::size_t>(argument));
+            const DecodeCursor::Reservation room(in, argument);
+            table->reserve(room.size);
             for (std::uint64_t i = 0; i < argument; ++i) readPair();
         }
         return Value(std::move(table));

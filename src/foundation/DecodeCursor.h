@@ -12,7 +12,7 @@
 class DecodeCursor {
 public:
     DecodeCursor(std::span<const std::uint8_t> data, std::size_t position, const char* codec)
-        : data_(data), position_(position), codec_(codec) {}
+        : data_(data), position_(position), codec_(codec), budget_(data.size()) {}
 
     std::size_t position() const { return position_; }
     std::size_t remaining() const { return position_ < data_.size() ? data_.size() - position_ : 0; }
@@ -55,6 +55,30 @@ public:
                  std::to_string(remaining()) + " bytes");
     }
 
+    // Room to reserve ahead for a container of `count` elements. Nested containers all see the same
+    // remaining bytes, so reserving each one's full count would multiply with the depth. Up to 256
+    // elements are always granted; beyond that a container draws on one budget of the input's size,
+    // given back when the reservation ends (once the container is filled).
+    class Reservation {
+    public:
+        Reservation(DecodeCursor& cursor, std::uint64_t count) : cursor_(cursor) {
+            const std::uint64_t base = count < 256 ? count : 256;
+            const std::uint64_t wanted = count - base;
+            extra_ = static_cast<std::size_t>(wanted < cursor.budget_ ? wanted : cursor.budget_);
+            cursor.budget_ -= extra_;
+            size = static_cast<std::size_t>(base) + extra_;
+        }
+        ~Reservation() { cursor_.budget_ += extra_; }
+        Reservation(const Reservation&) = delete;
+        Reservation& operator=(const Reservation&) = delete;
+
+        std::size_t size = 0;
+
+    private:
+        DecodeCursor& cursor_;
+        std::size_t extra_ = 0;
+    };
+
     [[noreturn]] void fail(const std::string& what) const {
         throw DecodeError(std::string(codec_) + ": " + what + " (at byte " + std::to_string(position_) + ")");
     }
@@ -69,4 +93,5 @@ private:
     std::span<const std::uint8_t> data_;
     std::size_t position_;
     const char* codec_;
+    std::size_t budget_;  // elements containers may still reserve beyond their first 256
 };

@@ -175,6 +175,13 @@ TEST(BORDecode, DamagedInputRaisesDecodeError) {
     for (int i = 0; i < 300; ++i) deep.push_back(0xA1);
     deep.push_back(0x00);
     cases.emplace_back("nesting of 300 lists", deep);
+    // Nested lists that each claim nearly all the bytes left: no level may reserve for its claim, or
+    // 250 levels would ask for hundreds of times the input's size before the data runs out.
+    Bytes greedy = M({});
+    for (int level = 0; level < 250; ++level)
+        for (int b : {0xBE, 0x40, 0x42, 0x0F, 0x00}) greedy.push_back(static_cast<std::uint8_t>(b));  // 1,000,000
+    greedy.resize(greedy.size() + 1'000'000, 0x00);
+    cases.emplace_back("nested greedy counts", greedy);
     for (const auto& [name, bytes] : cases) EXPECT_THROW(BOR::Decode(bytes), DecodeError) << name;
 }
 

@@ -119,6 +119,18 @@ TEST(CBORDecode, DamagedInputRaisesDecodeError) {
     cases.emplace_back("nesting of 300 lists", deep);
     Bytes deepIndefinite(100000, 0x9F);
     cases.emplace_back("nesting of 100000 indefinite lists", deepIndefinite);
+    // Nested lists and tables that each claim nearly all the bytes left: no level may reserve for its
+    // claim, or 250 levels would ask for hundreds of times the input's size before the data runs out.
+    Bytes greedy;
+    for (int level = 0; level < 250; ++level)
+        for (int b : {0x9A, 0x00, 0x0F, 0x42, 0x40}) greedy.push_back(static_cast<std::uint8_t>(b));  // 1,000,000
+    greedy.resize(greedy.size() + 1'000'000, 0x00);
+    cases.emplace_back("nested greedy list counts", greedy);
+    Bytes greedyTables;
+    for (int level = 0; level < 250; ++level)
+        for (int b : {0xBA, 0x00, 0x07, 0xA1, 0x20, 0x41, 0x6B}) greedyTables.push_back(static_cast<std::uint8_t>(b));
+    greedyTables.resize(greedyTables.size() + 1'000'000, 0x00);
+    cases.emplace_back("nested greedy table counts", greedyTables);
     for (const auto& [name, bytes] : cases) EXPECT_THROW(CBOR::Decode(bytes), DecodeError) << name;
 }
 
