@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <map>
 #include <string>
 
@@ -221,6 +222,12 @@ public:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    // Decoded trees are freed between timed runs. With glibc's sliding thresholds the heap is handed
+    // back to the system after a free and big blocks get fresh mappings, so a run would time page
+    // faults, and how many depended on which benchmark ran first (the first decode ran at half speed).
+    // Fixed thresholds keep the heap in place, so every codec and the peer start from the same state.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
     Tree();  // built before timing starts
     MsgpackData();
     RatioReporter reporter;

@@ -565,7 +565,7 @@ private:
 class Reader {
 public:
     explicit Reader(std::span<const std::uint8_t> data)
-        : p_(data.data()), end_(data.data() + data.size()), budget_(data.size()) {
+        : begin_(data.data()), p_(data.data()), end_(data.data() + data.size()), budget_(data.size()) {
         // The header's table-size hints are not trusted: tables grow with what the data really hold.
         p_ += 6;
     }
@@ -687,13 +687,44 @@ private:
                          .ToLocalTime());
     }
 
-    void EnterString(const std::u16string& s) {
-        if (s.size() >= 1 && s.size() <= 255 && strings_.size() < 65536) strings_.push_back(s);
+    // The string table records where each entered string's bytes lie instead of keeping a copy: a
+    // table of tens of thousands of string copies cost more to build and free than the decoding itself.
+    struct EnteredString {
+        std::size_t offset;  // of the string's first byte in the message
+        std::uint16_t units;
+        bool unicode;
+    };
+
+    void EnterString(const std::uint8_t* start, std::size_t units, bool unicode) {
+        if (units >= 1 && units <= 255 && strings_.size() < 65536)
+            strings_.push_back({static_cast<std::size_t>(start - begin_), static_cast<std::uint16_t>(units), unicode});
     }
 
-    const std::u16string& StringRef(std::uint32_t number) {
+    // Units of UTF-8 bytes already checked when the string was first read.
+    static std::u16string CheckedUnicode(const std::uint8_t* p, std::size_t units) {
+        std::u16string s(units, u'\0');
+        for (std::size_t i = 0; i < units; ++i) {
+            const std::uint8_t lead = *p;
+            if (lead < 0x80) {
+                s[i] = lead;
+                p += 1;
+            } else if (lead < 0xE0) {
+                s[i] = static_cast<char16_t>(((lead & 0x1F) << 6) | (p[1] & 0x3F));
+                p += 2;
+            } else {
+                s[i] = static_cast<char16_t>(((lead & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+                p += 3;
+            }
+        }
+        return s;
+    }
+
+    std::u16string StringRef(std::uint32_t number) {
         if (number >= strings_.size()) Fail("reference to string " + std::to_string(number) + " never entered");
-        return strings_[number];
+        const EnteredString& e = strings_[number];
+        const std::uint8_t* start = begin_ + e.offset;
+        if (e.unicode) return CheckedUnicode(start, e.units);
+        return std::u16string(start, start + e.units);
     }
 
     Value AsciiString(std::uint32_t n) {
@@ -702,13 +733,14 @@ private:
         for (std::uint32_t i = 0; i < n; ++i) high |= p_[i];
         if (high >= 0x80) Fail("non-ASCII byte in an ASCII string");
         std::u16string s(p_, p_ + n);
+        EnterString(p_, n, false);
         p_ += n;
-        EnterString(s);
         return Value(std::move(s));
     }
 
     Value UnicodeString(std::uint32_t n) {
         Need(n);  // each code unit takes at least one byte
+        const std::uint8_t* start = p_;
         std::u16string s(n, u'\0');
         for (std::uint32_t i = 0; i < n; ++i) {
             const std::uint8_t lead = U8();
@@ -732,7 +764,7 @@ private:
                 Fail("bad UTF-8 lead byte");
             }
         }
-        EnterString(s);
+        EnterString(start, n, true);
         return Value(std::move(s));
     }
 
@@ -995,10 +1027,11 @@ private:
         }
     }
 
+    const std::uint8_t* begin_;
     const std::uint8_t* p_;
     const std::uint8_t* end_;
     std::size_t budget_;  // elements that containers may still reserve beyond their first 256
-    std::vector<std::u16string> strings_;
+    std::vector<EnteredString> strings_;
     std::vector<ObjectPtr> objects_;
 };
 
