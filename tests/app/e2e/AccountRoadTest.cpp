@@ -70,7 +70,8 @@ protected:
         server.Stop();
     }
 
-    bool StepUntil(const std::function<bool()>& done) { return road::StepUntil(app, done, std::chrono::seconds(20)); }
+    // The bound only ends a hang: a sanitized build on a busy machine takes its time.
+    bool StepUntil(const std::function<bool()>& done) { return road::StepUntil(app, done, std::chrono::seconds(120)); }
     void Tap(engine::Transform* t) { road::Tap(app, road::ScreenOf(t)); }
     static std::string Scene() { return engine::SceneManager::GetActiveScene().name(); }
 

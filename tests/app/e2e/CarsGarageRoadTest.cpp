@@ -74,7 +74,8 @@ protected:
     void Wait(float seconds) { app.StepSeconds(seconds, kCoarseFrame); }
 
     // Frames until `done`, with real time for the HTTP threads; false after 20 s.
-    bool StepUntil(const std::function<bool()>& done) { return road::StepUntil(app, done, std::chrono::seconds(20)); }
+    // The bound only ends a hang: a sanitized build on a busy machine takes its time.
+    bool StepUntil(const std::function<bool()>& done) { return road::StepUntil(app, done, std::chrono::seconds(120)); }
 
     void Tap(engine::Vector2 p) { road::Tap(app, p); }
 

@@ -243,7 +243,11 @@ TEST_F(ContentFlow, SizesBeyondWhatABundleCanBeAreRefused) {
 }
 
 TEST_F(ContentFlow, ATransferStopsOnceItIsLongerThanTheCatalogSays) {
-    // The catalog promises the first bundle's size; the server has a much longer file.
+    // The catalog promises the first bundle's size; the server has a much longer file. A busy
+    // machine may pause the transfer for a while: that is not the stall this test is about.
+    engine::ContentSettings settings = Content::settings();
+    settings.stallSeconds = 120;
+    Content::Configure(settings);
     PublishBundle("cars", "cars_1a2b", {{"cars/title", "Cars"}});
     std::ofstream(serverFolder_ / "bundles" / "cars_1a2b.bundle", std::ios::binary) << std::string(8 << 20, 'x');
     auto download = Content::DownloadDependenciesAsync("cars");

@@ -162,9 +162,12 @@ TEST_F(HttpClientTest, FaultsOfARealPeer) {
     size_t stored = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(playroom_server::FaultName(c.fault));
-        server.faults().Set({c.fault, 1, 1.0});
+        // A late reply is held until the client gave up; every other reply has all the time a
+        // busy machine needs.
+        const bool late = c.fault == Fault::LateReply;
+        server.faults().Set({c.fault, 1, late ? playroom_server::FaultPlan::kHold : 1.0});
         HttpRequest request = HttpRequest::Post(server.baseUrl() + "events", Batch());
-        request.timeoutSeconds = 0.3;
+        request.timeoutSeconds = late ? 3 : 30;
         auto op = Wait(HttpClient::Send(request));
         EXPECT_EQ(op->result(), c.result);
         EXPECT_EQ(op->responseCode(), c.status);
@@ -197,7 +200,7 @@ TEST_F(HttpClientTest, PlainHttpToAnotherHostIsRefusedWithoutARequest) {
 }
 
 TEST_F(HttpClientTest, AbortEndsAtOnceAndTheLateReplyIsDropped) {
-    server.faults().Set({Fault::LateReply, 1, 0.5});
+    server.faults().Set({Fault::LateReply, 1, playroom_server::FaultPlan::kHold});
     auto op = HttpClient::Send(HttpRequest::Post(server.baseUrl() + "events", Batch()));
     int completions = 0;
     op->OnCompleted([&](AsyncOperation&) { ++completions; });
@@ -206,6 +209,7 @@ TEST_F(HttpClientTest, AbortEndsAtOnceAndTheLateReplyIsDropped) {
     EXPECT_TRUE(op->isDone());
     EXPECT_EQ(op->error(), "aborted");
     EXPECT_EQ(completions, 1);
+    server.faults().ReleaseHeld(); // the reply comes after the abort
     ASSERT_TRUE(net_test::StepUntil(engine, [&] { return HttpClient::inFlight() == 0; }));
     StepFrames(5);
     EXPECT_EQ(completions, 1);
