@@ -16,8 +16,11 @@ class ParentConstraintSystem final : public System {
 public:
     std::vector<Ref<ParentConstraint>> constraints;
 
+    // Ahead of the other after-LateUpdate work, so trails sample the constrained pose.
+    int order() const override { return -100; }
+
     void OnAfterLateUpdate() override {
-        // Applying may destroy nothing, but a constraint added meanwhile waits for next frame.
+        // A constraint added while applying waits for the next frame.
         const size_t count = constraints.size();
         for (size_t i = 0; i < count && i < constraints.size(); ++i)
             if (ParentConstraint* c = constraints[i].get()) c->Apply();
