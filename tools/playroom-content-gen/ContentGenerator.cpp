@@ -107,6 +107,10 @@ void AddBuiltinJobs(std::vector<std::function<void()>>& jobs, const fs::path& di
     AddSound(jobs, dir / "sounds/pop.wav", PopSound);
     AddSound(jobs, dir / "sounds/whoosh.wav", WhooshSound);
     AddSound(jobs, dir / "sounds/music.wav", MenuMusic);
+    // The cars garage's paint canvas loops these while a tool strokes ("Glim Brush/<tool>").
+    fs::create_directories(dir / "sounds/glim_brush");
+    for (std::string tool : {"pencil", "brush", "spray"})
+        AddSound(jobs, dir / ("sounds/glim_brush/" + tool + ".wav"), [tool] { return PaintStrokeSound(tool); });
     fs::create_directories(dir / "minigames");
     for (std::string_view name : MinigamesPictures())
         AddImage(jobs, dir / ("minigames/" + std::string(name) + ".png"), [name] { return MinigamesPicture(name); });

@@ -105,6 +105,30 @@ std::vector<float> WhooshSound() {
     return out;
 }
 
+std::vector<float> PaintStrokeSound(std::string_view tool) {
+    const bool pencil = tool == "pencil", spray = tool == "spray";
+    std::vector<float> out(Samples(1.0f));
+    SeededRandom random(pencil ? 31u : spray ? 37u : 41u);
+    // This filter turns unstable at high cutoffs (6 kHz at this rate already does).
+    const float cutoff = pencil ? 2600.0f : spray ? 4500.0f : 700.0f;
+    const float f = 2.0f * std::sin(kPi * cutoff / kRate);
+    float low = 0, band = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        low += f * band;
+        const float high = random.Range(-1, 1) - low - 0.6f * band;
+        band += f * high;
+        // Whole cycles over the second, so the loop has no seam: the pencil scratches in strokes,
+        // the brush sways slowly, the spray hisses steadily.
+        const float sway = pencil ? 0.55f + 0.45f * std::abs(std::sin(2 * kPi * 3.0f * t))
+                           : spray ? 0.9f + 0.1f * std::sin(2 * kPi * 4.0f * t)
+                                   : 0.65f + 0.35f * std::sin(2 * kPi * 1.0f * t);
+        out[i] = (spray ? high * 0.3f + band : band) * sway;
+    }
+    Normalize(out, pencil ? 0.35f : 0.4f);
+    return out;
+}
+
 std::vector<float> MenuMusic() {
     constexpr int kBeats = 16;
     std::vector<float> out(Samples(10.0f));

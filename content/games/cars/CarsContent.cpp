@@ -3,6 +3,7 @@
 #include "content/games/cars/CarsScenes.h"
 #include "content/games/cars/CarsTemplates.h"
 #include "content/games/cars/GarageDepartments.h"
+#include "content/games/cars/GlimBrushResources.h"
 #include "engine/content/Content.h"
 #include "engine/physics/LayerMask.h"
 
@@ -33,6 +34,7 @@ void RegisterCarsContent(const games::GameEntry& game) {
     cars_content::RegisterTemplates();
     cars_content::RegisterWheelTemplates();
     cars_content::RegisterUpgradeTemplates();
+    cars_content::RegisterGlimBrushResources();
     cars_content::RegisterScenes(std::string(game.firstScene));
 }
 

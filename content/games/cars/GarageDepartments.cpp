@@ -118,8 +118,8 @@ cars::garage::PaintDepartment* BuildPaint(GameObject* dept, GameObject* surface,
         brush->paintToolName = name;
         if (*kTools[i].brush) brush->brush = Pixels(kTools[i].brush);
         brush->selection = ring;
+        // No clip of its own: each tool loops its canvas default ("Glim Brush/...").
         brush->tool = icon->transform();
-        brush->audioClip = stroke;
         ring->color = brush->_deactive;
     }
     paint->departMentObjects.emplace_back(tray);

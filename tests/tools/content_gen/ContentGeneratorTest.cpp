@@ -145,7 +145,10 @@ TEST_F(ContentGeneratorTest, SoundsAreMonoPcmOfTheirLengths) {
     std::vector<Expected> table{{"sounds/click.wav", 0.03, 0.05, 0.8},
                                 {"sounds/pop.wav", 0.1, 0.14, 0.8},
                                 {"sounds/whoosh.wav", 0.2, 0.3, 0.8},
-                                {"sounds/music.wav", 8, 12, 0.4}};
+                                {"sounds/music.wav", 8, 12, 0.4},
+                                {"sounds/glim_brush/pencil.wav", 0.95, 1.05, 0.5},
+                                {"sounds/glim_brush/brush.wav", 0.95, 1.05, 0.5},
+                                {"sounds/glim_brush/spray.wav", 0.95, 1.05, 0.5}};
     for (const auto& label : kLabels) table.push_back({"sounds/tile_" + label + ".wav", 0.5, 1.0, 0.8});
     std::set<std::vector<std::uint8_t>> jingles;
     for (const auto& e : table) {
