@@ -1,6 +1,6 @@
 #pragma once
-// Settings of a track's repeating backdrop: the distance between copies, how many stand at once,
-// their height and the two sky colours.
+// Values the generator reads from the backdrop template at start-up: spacing and count of the
+// backdrop copies it lays, their y, and the sky gradient it paints.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"

@@ -1,6 +1,7 @@
 #pragma once
-// A road piece that may be laid on the track. It keeps one of its scenery objects and one of its
-// attractions, picked at random, and destroys the rest one a frame so no single frame does it all.
+// Each road piece ships with several decorations and several toys; when the generator lays the
+// piece, a random one of each is switched on and the others are destroyed, spread over frames
+// to keep the cost of a single frame low.
 
 #include <functional>
 #include <vector>

@@ -79,7 +79,7 @@ bool Hole::Appear() {
         .OnComplete(this, [this] {
             mMode = HoleMode::None;
             mAppearEvent.Raise(this);
-            // A hole that will fly draws above the still ones.
+            // Moving holes go on top so a resting one never hides them.
             if (mSpeed > 0) SetRenderOrder(RenderOrder() + 10);
         });
     return true;

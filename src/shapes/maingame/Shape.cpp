@@ -90,7 +90,7 @@ bool Shape::Appear() {
             mMode = ShapeMode::None;
             mAppearEvent.Raise(this);
         });
-    // A shape that will fly draws above the still ones.
+    // Moving shapes go on top so a resting one never hides them.
     if (mSpeed > 0) SetRenderOrder(mDefaultOrder + kFlyOrderRaise);
     return true;
 }

@@ -256,7 +256,7 @@ TEST_F(PiecesTest, AFlyingShapeTurnsBackAtAWall) {
     EXPECT_LT(shape->transform()->position().x, x);
 }
 
-TEST_F(PiecesTest, AppearFlyAndDisappearFollowTheModeTable) {
+TEST_F(PiecesTest, AppearFlyAndDisappearStartOnlyFromTheirModes) {
     Shape* shape = MakeShape({0, 0, 0}, "red", 0.5f);
     shape->Disappear();
     StepSeconds(0.6f);
@@ -264,7 +264,7 @@ TEST_F(PiecesTest, AppearFlyAndDisappearFollowTheModeTable) {
     EXPECT_TRUE(shape->Appear());
     EXPECT_FALSE(shape->Appear()) << "already appearing";
     EXPECT_FALSE(shape->Fly()) << "only from None";
-    EXPECT_EQ(shape->DefaultOrder(), 10) << "a shape that will fly draws above";
+    EXPECT_EQ(shape->DefaultOrder(), 10) << "an appearing shape is drawn over the field";
     int appeared = 0;
     shape->AppearEvent().Add([&](Shape*) { ++appeared; });
     StepSeconds(0.6f);
