@@ -35,81 +35,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/ui/Text.h"
+#include "tests/app/e2e/CarsRoadFixture.h"
 #include "tests/app/e2e/RoadSupport.h"
 #include "tests/support/HeadlessRuntime.h"
 #include "tools/playroom-server/PlayroomServer.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-const fs::path kData = PLAYROOM_CONTENT_DATA;
-
-class CarsRoad : public ::testing::Test {
-protected:
-    CarsRoad() {
-        // The menu's page outlives scene loads by design; another road through the app may have moved it.
-        MenuSwipe::currentId = 0;
-        MenuSwipe::IsFromGames = false;
-        render = engine::InstallRenderModule(app.runtime(), std::make_unique<engine::HeadlessBackend>(1280, 720));
-        server.ServeContent(kData / "server");
-        int port = server.Start();
-        engine::Content::Configure({"", app.dataFolder() / "cache", {}});
-        playroom::content::RegisterPlayroomContent({kData / "builtin", "http://127.0.0.1:" + std::to_string(port)});
-        engine::DiskSpace::SetOverride(10000);
-        engine::SceneManager::CreateScene("Boot");
-        engine::SceneManager::LoadScene(0);
-    }
-    ~CarsRoad() override {
-        engine::DiskSpace::SetOverride(std::nullopt);
-        server.Stop();
-    }
-
-    static std::string Scene() { return engine::SceneManager::GetActiveScene().name(); }
-
-    // Long stretches run in coarse frames: the physics keeps its own step, and the sanitizer build
-    // draws far fewer frames.
-    static constexpr float kCoarseFrame = 0.05f;
-    void Wait(float seconds) { app.StepSeconds(seconds, kCoarseFrame); }
-
-    // Frames until `done`, with real time for the HTTP threads; false after 20 s.
-    // The bound only ends a hang: a sanitized build on a busy machine takes its time.
-    bool StepUntil(const std::function<bool()>& done) { return road::StepUntil(app, done, std::chrono::seconds(120)); }
-
-    void Tap(engine::Vector2 p) { road::Tap(app, p); }
-
-    void Drag(engine::Vector2 from, engine::Vector2 to, int steps) { road::Drag(app, from, to, steps); }
-
-    static engine::Vector2 ScreenOf(engine::Transform* t) {
-        engine::Vector3 p = t->position();
-        return {p.x, p.y};
-    }
-
-    engine::PixelBuffer Frame() {
-        engine::PixelBuffer frame;
-        render->CaptureFrame(frame);
-        return frame;
-    }
-
-    static float Brightness(const engine::PixelBuffer& f, int x0, int y0, int x1, int y1) {
-        return road::Brightness(f, x0, y0, x1, y1);
-    }
-
-    static float Difference(const engine::PixelBuffer& a, const engine::PixelBuffer& b, int x0, int y0, int x1, int y1) {
-        return road::Difference(a, b, x0, y0, x1, y1);
-    }
-
-    engine::test::HeadlessRuntime app{[] {
-        engine::RuntimeOptions options;
-        options.screen.width = 1280;
-        options.screen.height = 720;
-        options.screen.safeArea = {0, 0, 1280, 720};
-        options.echoLog = false;
-        return options;
-    }()};
-    engine::RenderSystem* render = nullptr;
-    playroom_server::PlayroomServer server;
-};
+class CarsRoad : public road::CarsRoadFixture {};
 
 TEST_F(CarsRoad, CarListGarageRaceFinishAndBack) {
     ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; }));
