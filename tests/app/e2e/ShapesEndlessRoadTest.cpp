@@ -90,17 +90,10 @@ protected:
         return manager ? manager->Get<T>(name) : nullptr;
     }
 
-    void AcceptPrivacyIfAsked() {
-        app.StepSeconds(0.5f);
-        PrivacyPolicyAlert* notice = engine::FindObjectOfType<PrivacyPolicyAlert>();
-        if (!notice || !notice->content || !notice->gameObject()->activeInHierarchy()) return;
-        if (engine::Transform* accept = notice->content->Find("Accept")) TapObject(accept->gameObject());
-        app.StepSeconds(0.5f);
-    }
 
     void OpenTheShapesGame() {
         ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; }));
-        AcceptPrivacyIfAsked();
+        road::AcceptPrivacyNotice(app);  // a fresh data folder: the first start's notice
         app.StepSeconds(1.5f, kCoarse);
         MenuSwipe* menu = MenuSwipe::instance.get();
         ASSERT_NE(menu, nullptr);

@@ -72,13 +72,6 @@ protected:
         return {p.x, p.y};
     }
 
-    void AcceptPrivacyIfAsked() {
-        app.StepSeconds(0.5f);
-        PrivacyPolicyAlert* notice = engine::FindObjectOfType<PrivacyPolicyAlert>();
-        if (!notice || !notice->content || !notice->gameObject()->activeInHierarchy()) return;
-        if (engine::Transform* accept = notice->content->Find("Accept")) road::Tap(app, ScreenOfUi(accept->gameObject()));
-        app.StepSeconds(0.5f);
-    }
 
     static engine::GameObject* ActiveButton(const std::string& name) {
         for (engine::Button* button : engine::FindObjectsOfType<engine::Button>())
@@ -135,7 +128,7 @@ protected:
 
 TEST_F(ShapesRoad, FromItsTileThroughTheFirstStepOfColorsAndBack) {
     ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; }));
-    AcceptPrivacyIfAsked();
+    road::AcceptPrivacyNotice(app);  // a fresh data folder: the first start's notice
     app.StepSeconds(1.5f, kCoarse);
     MenuSwipe* menu = MenuSwipe::instance.get();
     ASSERT_NE(menu, nullptr);
