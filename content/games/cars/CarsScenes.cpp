@@ -8,6 +8,7 @@
 #include "content/games/cars/CarsSceneParts.h"
 #include "content/games/cars/CarsTemplates.h"
 #include "content/games/cars/GarageDepartments.h"
+#include "content/games/cars/TrackProps.h"
 #include "content/kit/Art.h"
 #include "content/kit/SceneKit.h"
 #include "content/kit/UiKit.h"
@@ -274,7 +275,9 @@ void BuildTrack(const GarageLook& garage) {
     generator->deltaTrackDistance = kPieceLength;
     generator->onSceneTrackPiecesCount = 6;
     for (int i = 0; i < cars::race::TracksGenerator::kCandidates; ++i) {
-        GameObject* piece = MakeRoadPiece("Piece" + std::to_string(i), PiecePath(i), game);
+        const std::vector<Vector2> road = PiecePath(i);
+        GameObject* piece = MakeRoadPiece("Piece" + std::to_string(i), road, game);
+        DressTrackPiece(game, i, piece, road);
         auto* trim = piece->AddComponent<cars::race::TrackPiece>();
         for (int v = 0; v < 2; ++v) {
             auto* tree = MakeCarsSprite("Scenery" + std::to_string(v), piece->transform(), "tree",
