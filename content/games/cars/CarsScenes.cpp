@@ -9,6 +9,7 @@
 #include "content/games/cars/CarsTemplates.h"
 #include "content/games/cars/GarageDepartments.h"
 #include "content/games/cars/TrackProps.h"
+#include "content/games/cars/WinterTrack.h"
 #include "content/kit/Art.h"
 #include "content/kit/SceneKit.h"
 #include "content/kit/UiKit.h"
@@ -304,6 +305,7 @@ void BuildTrack(const GarageLook& garage) {
 
     GameObject* finishPiece = BuildFinishPiece(game, camera);
     generator->_finishTrackPiece = finishPiece;
+    if (game == "Christmas") DressWinterTrack(generator, camera);
 
     GameObject* spawn = GameObject::Create("CarSpawnPoint");
     spawn->transform()->SetPosition({0, 1.6f, 0});
