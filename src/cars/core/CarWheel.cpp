@@ -19,6 +19,7 @@
 #include "src/cars/core/CarSounds.h"
 #include "src/cars/core/GetOnRoad.h"
 #include "src/cars/core/HeroAnimation.h"
+#include "src/shell/sceneloading/GlobalSceneManager.h"
 
 namespace cars::core {
 
@@ -82,6 +83,15 @@ void CarWheel::Start() {
     if (!wheels.empty() && wheels[0]) _wheelJointFrequency = wheels[0]->suspension().frequency;
     collider2Ds.clear();
     for (engine::Collider2D* c : GetComponentsInChildren<engine::Collider2D>(true)) collider2Ds.emplace_back(c);
+}
+
+void CarWheel::OnEnable() {
+    if (sleighTrails.add && GlobalSceneManager::currentSceneName().find("City_Christmas") != std::string::npos)
+        sleighTrails.add(*this);
+}
+
+void CarWheel::OnDisable() {
+    if (sleighTrails.remove) sleighTrails.remove(*this);
 }
 
 bool CarWheel::CheckWheelOnRoad() const {

@@ -36,6 +36,15 @@ class CarWheel : public engine::Behaviour {
 public:
     static inline engine::Ref<CarWheel> instance;
 
+    // The winter track's runner trails belong to the race library, which the core cannot see: it
+    // installs these so that the car fits them when enabled on "City_Christmas" and takes them off
+    // whenever it is disabled. Plain functions, so one installation serves every runtime.
+    struct SleighTrails {
+        void (*add)(CarWheel&);
+        void (*remove)(CarWheel&);
+    };
+    static inline SleighTrails sleighTrails{};
+
     DriveUnit driveUnit = DriveUnit::RearWheeDrive;
     std::vector<engine::Ref<engine::WheelJoint2D>> wheels;
     engine::Ref<engine::GameObject> car;
@@ -85,6 +94,8 @@ public:
     void Awake() override;
     // Also called by the race after it placed the kept car on a track.
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void FixedUpdate() override;
 
     void WheelParticleControl(float rateOverTime, float rateOverDistance, DriveUnit unit);

@@ -116,4 +116,15 @@ CarWheelSleighActivator::CarWheelSleighItem CarWheelSleighActivator::BuildSleigh
     return item;
 }
 
+void InstallSleighTrails() {
+    core::CarWheel::sleighTrails.add = [](core::CarWheel& car) {
+        car.gameObject()->GetOrAddComponent<CarWheelSleighActivator>()->AddSleighTracks();
+    };
+    // Nothing was fitted without an activator, so a car without one has nothing to take off; not
+    // adding one here also keeps a car being destroyed from gaining a component.
+    core::CarWheel::sleighTrails.remove = [](core::CarWheel& car) {
+        if (auto* activator = car.gameObject()->GetComponent<CarWheelSleighActivator>()) activator->RemoveSleighTracks();
+    };
+}
+
 } // namespace cars::race

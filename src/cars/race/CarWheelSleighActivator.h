@@ -52,4 +52,7 @@ private:
     engine::Ref<engine::GameObject> _frontWheel, _middleWheel, _rearWheel;
 };
 
+// Lets the car fit and remove its runner trails through this activator (see CarWheel::sleighTrails).
+void InstallSleighTrails();
+
 } // namespace cars::race

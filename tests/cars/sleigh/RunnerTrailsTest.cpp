@@ -248,5 +248,45 @@ TEST_F(SleighActivatorTest, AWheelGetsItsWidthPointsAndColoursFromItsSize) {
     EXPECT_EQ(item.track->TrailMaterial()->GetFloat("_StencilMask"), 2.0f);
 }
 
+// The car fits its trails itself: on being enabled on the winter track, and it takes them off
+// whenever it is disabled.
+class SleighTrailsWiringTest : public CarsTest {
+protected:
+    SleighTrailsWiringTest() { race::InstallSleighTrails(); }
+    ~SleighTrailsWiringTest() override { core::CarWheel::sleighTrails = {}; }
+    static int Trails(const core::CarWheel& car) {
+        int n = 0;
+        for (const auto& joint : car.wheels)
+            n += static_cast<int>(joint->connectedBody()->gameObject()->GetComponents<SleighTrack>().size());
+        return n;
+    }
+};
+
+TEST_F(SleighTrailsWiringTest, OnlyTheChristmasTrackFitsTrailsAndDisablingTakesThemOff) {
+    struct Case {
+        const char* scene;
+        int trails;
+    };
+    const Case cases[] = {{"City_Christmas", 2}, {"City", 0}, {"City_Halloween", 0}, {"Garage_Christmas", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        engine::Ref<core::CarWheel> car;
+        AddScene(c.scene, [&car] { car = MakeCar({0, 1})->GetComponent<core::CarWheel>(); });
+        LoadThroughCars(c.scene);
+        ASSERT_TRUE(car.get());
+        car->SetEnabled(false);
+        StepFrame();
+        EXPECT_EQ(Trails(*car), 0);
+        car->SetEnabled(true);
+        EXPECT_EQ(Trails(*car), c.trails);
+        car->SetEnabled(true); // enabling twice fits nothing more
+        EXPECT_EQ(Trails(*car), c.trails);
+        car->SetEnabled(false);
+        StepFrame();
+        EXPECT_EQ(Trails(*car), 0);
+        for (const auto& joint : car->wheels) EXPECT_EQ(joint->connectedBody()->transform()->Find("back"), nullptr);
+    }
+}
+
 } // namespace
 } // namespace cars::test
