@@ -5,6 +5,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Animator.h"
+#include "src/cars/track/RaceGate.h"
 
 namespace cars::track {
 
@@ -14,12 +15,15 @@ void BalloonExplode::Start() {
 }
 
 void BalloonExplode::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (!PropsLive()) return;
     if (!other) return;
     const engine::GameObject* hit = other->gameObject();
     if ((_carsLayerMask >= 0 && hit->layer == _carsLayerMask) || hit->CompareTag("FireCrane")) Burst();
 }
 
-void BalloonExplode::OnMouseDown() { Burst(); }
+void BalloonExplode::OnMouseDown() {
+    if (PropsLive()) Burst();
+}
 
 void BalloonExplode::Burst() {
     if (engine::Animator* animator = _animator.get()) animator->SetTrigger(kBoom);

@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "src/cars/core/CarWheel.h"
 #include "src/cars/core/HeroAnimation.h"
+#include "src/cars/track/RaceGate.h"
 #include "src/shell/sounds/SoundsPlayer.h"
 
 namespace cars::track {
@@ -28,6 +29,7 @@ void CakeSplash::OnDisable() {
 }
 
 void CakeSplash::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (!PropsLive()) return;
     if (!other || !other->gameObject()->CompareTag("Car")) return;
     core::CarWheel* car = core::CarWheel::instance.get();
     const engine::Rigidbody2D* body = car ? car->rb2d.get() : nullptr;

@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "src/cars/core/CarWheel.h"
 #include "src/cars/race/EndOfRace.h"
+#include "src/cars/track/RaceGate.h"
 
 namespace cars::track {
 
@@ -29,6 +30,7 @@ void CollisionObject::Init() {
 }
 
 void CollisionObject::OnCollisionEnter2D(engine::Collision2D& collision) {
+    if (!PropsLive()) return;
     if (_targetLayer < 0 || collision.layer() != _targetLayer) return;
     transform()->SetParent(nullptr, true);
     onCollision.Invoke();

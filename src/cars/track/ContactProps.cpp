@@ -12,6 +12,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "src/cars/core/CarWheel.h"
+#include "src/cars/track/RaceGate.h"
 #include "src/shell/sounds/Sound.h"
 
 namespace cars::track {
@@ -29,6 +30,7 @@ float CarSpeedX() {
 } // namespace
 
 void GiftExploding::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (!PropsLive()) return;
     if (!other) return;
     const engine::GameObject* hit = other->gameObject();
     if (!hit->CompareTag("Car") && hit->name.find("Wheel") == std::string::npos) return;
@@ -45,6 +47,7 @@ void GiftExploding::OnTriggerEnter2D(engine::Collider2D* other) {
 }
 
 void ConesFirework::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (!PropsLive()) return;
     if (!IsCar(other)) return;
     for (const auto& firework : {ConeFirework, ConeFirework1, ConeFirework2, ConeFirework3})
         if (engine::ParticleSystem* p = firework.get()) p->Play();
@@ -52,6 +55,7 @@ void ConesFirework::OnTriggerEnter2D(engine::Collider2D* other) {
 }
 
 void AnimationObjectOnDetect::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (!PropsLive()) return;
     if (!IsCar(other) || isAnimation) return;
     isAnimation = true;
     const float vx = CarSpeedX();
@@ -74,6 +78,7 @@ void CurveFlags::Write(float v) {
 }
 
 void CurveFlags::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (!PropsLive()) return;
     if (!IsCar(other)) return;
     const float vx = CarSpeedX();
     if (vx > kStanding) AnimateObject(1);
@@ -115,6 +120,7 @@ void Mole::OnDisable() {
 }
 
 void Mole::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (!PropsLive()) return;
     engine::Animator* animator = _animator.get();
     if (!IsCar(other) || !animator) return;
     if (animator->enabled() && !animator->GetCurrentAnimatorStateInfo(0).IsName("MoleInHole")) return;
@@ -139,6 +145,7 @@ void OnColliderPlayAnimation::Awake() {
 }
 
 void OnColliderPlayAnimation::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (!PropsLive()) return;
     engine::Animator* animator = _animator.get();
     if (!IsCar(other) || !animator) return;
     animator->SetEnabled(true);

@@ -14,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SortingGroup.h"
 #include "src/cars/core/CarWheel.h"
+#include "src/cars/track/RaceGate.h"
 #include "src/shell/sounds/Sound.h"
 
 namespace cars::track {
@@ -34,6 +35,7 @@ void Penguin::Start() {
 }
 
 void Penguin::OnCollisionEnter2D(engine::Collision2D& collision) {
+    if (!PropsLive()) return;
     if (collision.layer() == kKnockLayer) PenguinFly();
 }
 
@@ -73,6 +75,7 @@ void Penguin::Update() {
 }
 
 void PlayAnimation::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (!PropsLive()) return;
     if (!other || !other->gameObject()->CompareTag("Car")) return;
     engine::Animator* animator = GetComponent<engine::Animator>();
     if (!animator) return;
@@ -102,6 +105,7 @@ engine::Vector3 PlayAnimation::GetMousePoint(engine::Vector3* direction) const {
 }
 
 void PlayAnimation::AnimalTap() {
+    if (!PropsLive()) return;
     engine::Vector3 direction{0, 0, 1};
     const engine::Vector3 point = GetMousePoint(&direction);
     const engine::RaycastHit2D hit = engine::Physics2D::Raycast({point.x, point.y}, {direction.x, direction.y});

@@ -7,6 +7,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/tween/TransformTweens.h"
 #include "src/cars/core/CarView.h"
+#include "src/cars/track/RaceGate.h"
 #include "src/shell/sounds/Sound.h"
 
 namespace cars::track {
@@ -19,6 +20,7 @@ void FallingStar::Start() {
 }
 
 void FallingStar::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (!PropsLive()) return;
     if (!other || !other->gameObject()->CompareTag("Car")) return;
     if (engine::BoxCollider2D* own = _collider2D.get()) own->SetEnabled(false);
     float endX = _xEndPosition;

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/TransformTweens.h"
+#include "src/cars/track/RaceGate.h"
 
 namespace cars::track {
 
@@ -35,6 +36,7 @@ void GooStickTrigger::Awake() {
 }
 
 void GooStickTrigger::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (!PropsLive()) return;
     if (!other) return;
     // Names may go on after the target ("RearWheel2"), so only the beginning counts.
     if (other->gameObject()->name.starts_with(StickTargetName(_targetStickObject))) OnEnter.Raise(transform(), other);

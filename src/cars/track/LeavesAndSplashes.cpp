@@ -10,6 +10,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "src/cars/track/RaceGate.h"
 
 namespace cars::track {
 
@@ -24,6 +25,7 @@ float WheelCarSpeed(const engine::Collider2D* other) {
 } // namespace
 
 void TreeLeafFall::OnTriggerStay2D(engine::Collider2D* other) {
+    if (!PropsLive()) return;
     if (WheelCarSpeed(other) < kLeavesSpeed) return;
     const float now = engine::Time::time();
     if (now - lastGen < delay) return;
@@ -35,6 +37,7 @@ void TreeLeafFall::OnTriggerStay2D(engine::Collider2D* other) {
 }
 
 void WaterParticles::OnTriggerStay2D(engine::Collider2D* other) {
+    if (!PropsLive()) return;
     if (WheelCarSpeed(other) < kSplashSpeed) return;
     const float now = engine::Time::time();
     if (now - lastSplash < particleDelay) return;

@@ -12,6 +12,7 @@
 #include "engine/physics/WheelJoint2D.h"
 #include "engine/render/Camera.h"
 #include "src/cars/core/CarWheel.h"
+#include "src/cars/track/RaceGate.h"
 #include "src/shell/sounds/Sound.h"
 
 namespace cars::track {
@@ -23,6 +24,7 @@ void LoopScript::Start() {
 }
 
 void LoopScript::EnterLoop() {
+    if (!PropsLive()) return;
     engine::Collider2D* first = firstPc.get();
     core::CarWheel* car = _car.get();
     engine::Rigidbody2D* body = car ? car->rb2d.get() : nullptr;

@@ -11,6 +11,7 @@
 #include "src/cars/core/CarWheel.h"
 #include "src/cars/core/HeroAnimation.h"
 #include "src/cars/core/HeroSound.h"
+#include "src/cars/track/RaceGate.h"
 #include "src/shell/sounds/Sound.h"
 
 namespace cars::track {
@@ -29,6 +30,7 @@ void JumpingPlatform::OnCollisionExit2D(engine::Collision2D& collision) {
 }
 
 void JumpingPlatform::WheelLeft() {
+    if (!PropsLive()) return;
     const core::CarWheel* car = core::CarWheel::instance.get();
     const engine::Rigidbody2D* body = CarBody();
     if (!body || engine::Time::time() - timePlayed < delay || car->IsDragging()) return;
@@ -39,6 +41,7 @@ void JumpingPlatform::WheelLeft() {
 }
 
 void OffRoad::OnTriggerStay2D(engine::Collider2D* other) {
+    if (!PropsLive()) return;
     if (!other || !IsWheel(other->gameObject())) return;
     engine::Rigidbody2D* body = CarBody();
     if (!body) return;
@@ -52,6 +55,7 @@ void OffRoadSound::OnCollisionEnter2D(engine::Collision2D& collision) {
 }
 
 void OffRoadSound::WheelHit() {
+    if (!PropsLive()) return;
     const float now = engine::Time::time();
     if (_time != -1 && now - _time < delay) return;
     _i = engine::Random::Range(0, 2);

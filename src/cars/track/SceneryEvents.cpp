@@ -11,6 +11,7 @@
 #include "src/cars/core/CarScenesManager.h"
 #include "src/cars/core/CarWheel.h"
 #include "src/cars/core/HeroAnimation.h"
+#include "src/cars/track/RaceGate.h"
 #include "src/shell/sounds/SoundsPlayer.h"
 
 namespace cars::track {
@@ -24,6 +25,7 @@ void Dandelion::OnEnable() {
 }
 
 void Dandelion::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (!PropsLive()) return;
     if (!IsCar(other)) return;
     const float now = engine::Time::time();
     if (now < delay) return;
@@ -64,6 +66,7 @@ void ElfController::FixedUpdate() {
 }
 
 void ElfController::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (!PropsLive()) return;
     if (!IsCar(other)) return;
     if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("Happy");
 }
@@ -103,6 +106,7 @@ const engine::MethodTable* PlayCakeAnimation::methodTable() const {
 }
 
 void ConcreteMixerCar::OnMouseDown() {
+    if (!PropsLive()) return;
     if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger(_trigger);
 }
 

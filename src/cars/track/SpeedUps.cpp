@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "src/cars/core/CarWheel.h"
 #include "src/cars/core/HeroAnimation.h"
+#include "src/cars/track/RaceGate.h"
 #include "src/shell/sounds/Sound.h"
 
 namespace cars::track {
@@ -12,6 +13,7 @@ namespace cars::track {
 void SpeedUps::Awake() { _sound = GetComponent<Sound>(); }
 
 void SpeedUps::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (!PropsLive()) return;
     if (!other || !other->gameObject()->CompareTag("Car")) return;
     core::CarWheel* car = core::CarWheel::instance.get();
     engine::Rigidbody2D* body = car ? car->rb2d.get() : nullptr;

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Animator.h"
 #include "src/cars/core/CarWheel.h"
+#include "src/cars/track/RaceGate.h"
 
 namespace cars::track {
 
@@ -15,6 +16,7 @@ void Stalker::Start() {
 }
 
 void Stalker::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (!PropsLive()) return;
     if (!other || !other->gameObject()->CompareTag("Car")) return;
     if (auto* own = GetComponent<engine::Collider2D>()) own->SetEnabled(false);
     _isHunt = true;

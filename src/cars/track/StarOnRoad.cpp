@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
+#include "src/cars/track/RaceGate.h"
 #include "src/shell/sounds/Sound.h"
 
 namespace cars::track {
@@ -58,6 +59,7 @@ void StarOnRoad::ResetAnimation() {
 }
 
 void StarOnRoad::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (!PropsLive()) return;
     if (other && other->gameObject()->CompareTag("Car")) InteractionAnimation();
 }
 

@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "src/cars/core/CarWheel.h"
 #include "src/cars/core/GetOnRoad.h"
+#include "src/cars/track/RaceGate.h"
 #include "src/shell/sceneloading/GlobalSceneManager.h"
 #include "src/shell/sounds/Sound.h"
 
@@ -39,6 +40,7 @@ engine::AudioSource* AddSource(engine::GameObject* owner, engine::AudioClip* cli
 } // namespace
 
 void SoundOnCollider::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (!PropsLive()) return;
     if (!IsCar(other)) return;
     if (Sound* sound = GetComponent<Sound>()) sound->PlaySound();
 }
@@ -115,12 +117,14 @@ void BridgeSounds::Awake() {
 }
 
 void BridgeSounds::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (!PropsLive()) return;
     if (!IsCar(other)) return;
     if (engine::AudioSource* source = audioSourceBirds.get()) source->Play();
     if (!car) car = other->GetComponent<engine::Rigidbody2D>();
 }
 
 void BridgeSounds::OnTriggerStay2D(engine::Collider2D* other) {
+    if (!PropsLive()) return;
     const engine::Rigidbody2D* body = car.get();
     if (!IsCar(other) || !body) return;
     const float now = engine::Time::time();
@@ -142,6 +146,7 @@ void BridgeParticlesController::SetEmission(bool on) {
 }
 
 void BridgeParticlesController::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (!PropsLive()) return;
     if (!IsCar(other)) return;
     if (engine::AudioSource* source = _source.get(); source && !source->isPlaying()) source->Play();
     StopCoroutine(_routine);
@@ -150,6 +155,7 @@ void BridgeParticlesController::OnTriggerEnter2D(engine::Collider2D* other) {
 }
 
 void BridgeParticlesController::OnTriggerStay2D(engine::Collider2D* other) {
+    if (!PropsLive()) return;
     engine::AudioSource* source = _source.get();
     if (IsCar(other) && source && source->volume() <= _soundMax) source->SetVolume(source->volume() + _soundIncreaseDeltaTime);
 }

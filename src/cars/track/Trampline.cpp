@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Animator.h"
 #include "src/cars/core/CarWheel.h"
+#include "src/cars/track/RaceGate.h"
 #include "src/shell/sounds/Sound.h"
 
 namespace cars::track {
@@ -16,6 +17,7 @@ void Trampline::Start() {
 }
 
 void Trampline::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (!PropsLive()) return;
     // Body and wheels can touch the pad in the same step; only the first contact jumps.
     if (!other || (_collider && !_collider->enabled())) return;
     const engine::GameObject* hit = other->gameObject();

@@ -4,6 +4,7 @@
 #include "engine/core/MethodTable.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/LayerMask.h"
+#include "src/cars/track/RaceGate.h"
 
 namespace cars::track {
 
@@ -21,6 +22,7 @@ bool TriggerEventController::Matches(const engine::Collider2D* other) const {
 }
 
 void TriggerEventController::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (!PropsLive()) return;
     if (Matches(other)) colliderEnter.Invoke();
 }
 
