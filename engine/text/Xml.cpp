@@ -76,7 +76,11 @@ void XmlWriter::CloseStartTag() {
 }
 
 void XmlWriter::WriteStartElement(std::string_view name) {
-    if (!IsValidName(name)) throw XmlError("invalid element name '" + std::string(name) + "'");
+    // Documents repeat a few element names, so the last one found valid is not checked again.
+    if (name != checkedName_) {
+        if (!IsValidName(name)) throw XmlError("invalid element name '" + std::string(name) + "'");
+        checkedName_.assign(name);
+    }
     if (open_.empty() && hasRoot_) throw XmlError("a document has one root element");
     CloseStartTag();
     if (declared_ || !open_.empty() || hasRoot_) out_.push_back('\n');
@@ -96,6 +100,15 @@ void XmlWriter::WriteAttributeString(std::string_view name, std::string_view val
     out_.append("=\"");
     AppendEscapedAttribute(out_, value);
     out_.push_back('"');
+}
+
+void XmlWriter::StartAttribute(std::string_view name, bool nameChecked) {
+    if (!startTagOpen_) throw XmlError("an attribute needs an open start tag");
+    if (!nameChecked && !IsValidName(name)) throw XmlError("invalid attribute name '" + std::string(name) + "'");
+    attributeStart_ = out_.size();
+    out_.push_back(' ');
+    out_.append(name);
+    out_.append("=\"");
 }
 
 void XmlWriter::WriteEndElement() {
@@ -121,32 +134,49 @@ void XmlWriter::WriteEndDocument() {
 // ---- reader ----
 
 struct XmlReader::Impl {
+    std::string owned; // the bytes parsed in place, when taken over
     pugi::xml_document document;
     pugi::xml_parse_result result;
-    std::string refusal;   // set when the document is refused before reading
-    pugi::xml_node node;   // current node
-    std::string_view name; // the current element's
-    bool atEnd = false;    // the current node is an element's end
+    std::string refusal;       // set when the document is refused before reading
+    pugi::xml_node node;       // current node
+    pugi::xml_node firstChild; // the current start element's, looked up once
+    std::string_view name;     // the current element's
+    bool atEnd = false;        // the current node is an element's end
     bool started = false;
     XmlLimits limits;
+
+    bool Fits(std::size_t size) {
+        if (size <= limits.maxBytes) return true;
+        refusal = "document of " + std::to_string(size) + " bytes is over the limit of " + std::to_string(limits.maxBytes);
+        return false;
+    }
+    // Comments, processing instructions and whitespace-only text are not kept; DOCTYPE is
+    // parsed only so that it can be refused.
+    static constexpr unsigned kFlags = pugi::parse_default | pugi::parse_doctype;
+    void CheckDoctype() {
+        for (pugi::xml_node n = document.first_child(); n; n = n.next_sibling())
+            if (n.type() == pugi::node_doctype) refusal = "a document type declaration is not accepted";
+    }
 };
 
 XmlReader::XmlReader(std::string_view bytes, XmlLimits limits) : impl_(std::make_unique<Impl>()) {
     impl_->limits = limits;
-    if (bytes.size() > limits.maxBytes) {
-        impl_->refusal = "document of " + std::to_string(bytes.size()) + " bytes is over the limit of " +
-                         std::to_string(limits.maxBytes);
-        return;
-    }
-    // Comments, processing instructions and whitespace-only text are not kept; DOCTYPE is
-    // parsed only so that it can be refused.
-    const unsigned flags = pugi::parse_default | pugi::parse_doctype;
-    impl_->result = impl_->document.load_buffer(bytes.data(), bytes.size(), flags, pugi::encoding_auto);
-    for (pugi::xml_node n = impl_->document.first_child(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_doctype) impl_->refusal = "a document type declaration is not accepted";
+    if (!impl_->Fits(bytes.size())) return;
+    impl_->result = impl_->document.load_buffer(bytes.data(), bytes.size(), Impl::kFlags, pugi::encoding_auto);
+    impl_->CheckDoctype();
+}
+
+XmlReader::XmlReader(std::string&& bytes, XmlLimits limits) : impl_(std::make_unique<Impl>()) {
+    impl_->limits = limits;
+    if (!impl_->Fits(bytes.size())) return;
+    impl_->owned = std::move(bytes);
+    impl_->result = impl_->document.load_buffer_inplace(impl_->owned.data(), impl_->owned.size(), Impl::kFlags,
+                                                        pugi::encoding_auto);
+    impl_->CheckDoctype();
 }
 
 XmlReader::~XmlReader() = default;
+
 
 std::string_view XmlReader::name() const {
     return type_ == NodeType::Element || type_ == NodeType::EndElement ? impl_->name : std::string_view();
@@ -156,7 +186,7 @@ std::string_view XmlReader::value() const {
     return type_ == NodeType::Text ? std::string_view(impl_->node.value()) : std::string_view();
 }
 
-bool XmlReader::isEmptyElement() const { return type_ == NodeType::Element && !impl_->node.first_child(); }
+bool XmlReader::isEmptyElement() const { return type_ == NodeType::Element && !impl_->firstChild; }
 
 const std::string_view* XmlReader::GetAttribute(std::string_view name) const {
     for (const Attribute& a : attributes_)
@@ -166,13 +196,17 @@ const std::string_view* XmlReader::GetAttribute(std::string_view name) const {
 
 void XmlReader::Enter() {
     attributes_.clear();
-    const pugi::xml_node n = impl_->node;
+    Impl& m = *impl_;
+    const pugi::xml_node n = m.node;
+    m.firstChild = pugi::xml_node();
     if (n.type() == pugi::node_element) {
-        type_ = impl_->atEnd ? NodeType::EndElement : NodeType::Element;
-        impl_->name = n.name();
-        if (!impl_->atEnd)
+        type_ = m.atEnd ? NodeType::EndElement : NodeType::Element;
+        m.name = n.name();
+        if (!m.atEnd) {
+            m.firstChild = n.first_child();
             for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
                 attributes_.push_back({a.name(), a.value()});
+        }
     } else {
         type_ = NodeType::Text;
     }
@@ -198,8 +232,8 @@ bool XmlReader::Read() {
         m.started = true;
         next = m.document.first_child();
         nextDepth = 0;
-    } else if (!m.atEnd && m.node.type() == pugi::node_element && m.node.first_child()) {
-        next = m.node.first_child();
+    } else if (m.firstChild) {
+        next = m.firstChild;
         nextDepth = depth_ + 1;
     } else {
         next = m.node.next_sibling();

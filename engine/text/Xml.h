@@ -40,6 +40,13 @@ public:
     void WriteStartDocument();
     void WriteStartElement(std::string_view name);
     void WriteAttributeString(std::string_view name, std::string_view value);
+    // An attribute whose value the caller appends to output() in pieces, escaped with
+    // AppendEscapedAttribute, then closes with EndAttribute or takes back out with
+    // DiscardAttribute. `nameChecked` skips the name check for names the caller has checked.
+    void StartAttribute(std::string_view name, bool nameChecked = false);
+    void EndAttribute() { out_.push_back('"'); }
+    void DiscardAttribute() { out_.resize(attributeStart_); }
+    std::string& output() { return out_; }
     void WriteEndElement();
     // Closes open elements; throws XmlError when the document has no root element.
     void WriteEndDocument();
@@ -53,6 +60,8 @@ private:
 
     std::string& out_;
     std::vector<std::string> open_;
+    std::string checkedName_; // the last element name found valid
+    std::size_t attributeStart_ = 0;
     bool startTagOpen_ = false;
     bool hasRoot_ = false;
     bool declared_ = false;
@@ -67,6 +76,9 @@ public:
     };
 
     explicit XmlReader(std::string_view bytes, XmlLimits limits = {});
+    // Takes the bytes over and parses them in place, without a copy.
+    explicit XmlReader(std::string&& bytes, XmlLimits limits = {});
+    explicit XmlReader(const char* bytes, XmlLimits limits = {}) : XmlReader(std::string_view(bytes), limits) {}
     ~XmlReader();
     XmlReader(const XmlReader&) = delete;
     XmlReader& operator=(const XmlReader&) = delete;

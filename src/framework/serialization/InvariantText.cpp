@@ -1,5 +1,6 @@
 #include "src/framework/serialization/InvariantText.h"
 
+#include <bit>
 #include <cmath>
 #include <charconv>
 #include <cstdio>
@@ -9,9 +10,9 @@ namespace Game::Shapes::Engine::Serialization {
 
 namespace {
 
-// The general format from significant digits (no trailing zeros) and a decimal exponent.
-std::string Layout(bool negative, const char* digits, int count, int exponent, int precision) {
-    char out[64];
+// The general format from significant digits (no trailing zeros) and a decimal exponent, into
+// `out` (kNumberTextSize bytes); returns the end.
+char* Layout(char* out, bool negative, const char* digits, int count, int exponent, int precision) {
     char* o = out;
     if (negative) *o++ = '-';
     if (exponent < -4 || exponent >= precision) {
@@ -24,7 +25,7 @@ std::string Layout(bool negative, const char* digits, int count, int exponent, i
         *o++ = exponent < 0 ? '-' : '+';
         const int magnitude = exponent < 0 ? -exponent : exponent;
         if (magnitude < 10) *o++ = '0';
-        o = std::to_chars(o, out + sizeof out, magnitude).ptr;
+        o = std::to_chars(o, out + kNumberTextSize, magnitude).ptr;
     } else if (exponent < 0) {
         *o++ = '0';
         *o++ = '.';
@@ -41,7 +42,12 @@ std::string Layout(bool negative, const char* digits, int count, int exponent, i
             for (int k = intDigits; k < count; ++k) *o++ = digits[k];
         }
     }
-    return std::string(out, o);
+    return o;
+}
+
+char* Copy(char* out, std::string_view text) {
+    for (char c : text) *out++ = c;
+    return out;
 }
 
 // Splits to_chars' scientific text ("-1.25e+03") into its digits (trailing zeros dropped) and
@@ -64,10 +70,10 @@ int SplitScientific(const char* p, const char* end, bool& negative, char (&digit
     return count;
 }
 
-std::string FormatGeneral(double value, int precision) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    if (value == 0) return "0";
+char* FormatGeneral(char* out, double value, int precision) {
+    if (std::isnan(value)) return Copy(out, "NaN");
+    if (std::isinf(value)) return Copy(out, value > 0 ? "Infinity" : "-Infinity");
+    if (value == 0) return Copy(out, "0");
     // Rounded significant digits and the decimal exponent, from one conversion.
     char buffer[64];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, precision - 1);
@@ -75,7 +81,7 @@ std::string FormatGeneral(double value, int precision) {
     char digits[40];
     int exponent = 0;
     const int count = SplitScientific(buffer, written.ptr, negative, digits, exponent);
-    return Layout(negative, digits, count, exponent, precision);
+    return Layout(out, negative, digits, count, exponent, precision);
 }
 
 // Powers of ten that a double holds exactly.
@@ -89,10 +95,13 @@ double ScaleByPow10(double value, int power) { return power >= 0 ? value * kPow1
 // nearly all floats: the float scaled to 7 integer digits is exact to about 1e-9 in double, so
 // rounding it gives the digits unless it lies almost halfway between two (then, and for sizes
 // outside 1e-16..1e28, the rounding conversion decides).
-std::string FormatFloat7(float value) {
+char* FormatFloat7(char* out, float value) {
     const double magnitude = std::fabs(static_cast<double>(value));
     if (std::isfinite(magnitude) && magnitude != 0) {
-        int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+        // A first guess of the decimal exponent from the binary one (every float is a normal
+        // double): at most one too low, which the loop below corrects.
+        const int binary = static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7FF) - 1023;
+        int exponent = static_cast<int>(std::floor(binary * 0.30102999566398120));
         double scaled = 0;
         bool inRange = false;
         for (int attempt = 0; attempt < 3 && exponent >= -16 && exponent <= 28; ++attempt) {
@@ -120,10 +129,10 @@ std::string FormatFloat7(float value) {
             }
             int count = 7;
             while (count > 1 && digits[count - 1] == '0') --count;
-            return Layout(value < 0, digits, count, exponent, 7);
+            return Layout(out, value < 0, digits, count, exponent, 7);
         }
     }
-    return FormatGeneral(static_cast<double>(value), 7);
+    return FormatGeneral(out, static_cast<double>(value), 7);
 }
 
 // Checks the decimal form by hand: from_chars alone would also take "inf", "nan" and hex.
@@ -148,8 +157,15 @@ bool IsDecimalNumber(std::string_view t) {
 }
 
 template <class T>
+bool ParseShortDecimal(std::string_view t, T& value) {
+    return !t.empty() && ParseShortDecimalPrefix(t, value) == t.size();
+}
+
+template <class T>
 std::optional<T> ParseReal(std::string_view text) {
+    if (T quick; ParseShortDecimal(text, quick)) return quick; // the usual case, untrimmed
     text = Common::detail::TrimSpaces(text);
+    if (T quick; ParseShortDecimal(text, quick)) return quick;
     if (text == "NaN") return std::numeric_limits<T>::quiet_NaN();
     if (text == "Infinity" || text == "+Infinity") return std::numeric_limits<T>::infinity();
     if (text == "-Infinity") return -std::numeric_limits<T>::infinity();
@@ -171,8 +187,16 @@ std::optional<T> ParseReal(std::string_view text) {
 
 } // namespace
 
-std::string FormatFloat(float value) { return FormatFloat7(value); }
-std::string FormatDouble(double value) { return FormatGeneral(value, 15); }
+char* FormatFloat(char* out, float value) { return FormatFloat7(out, value); }
+char* FormatDouble(char* out, double value) { return FormatGeneral(out, value, 15); }
+std::string FormatFloat(float value) {
+    char out[kNumberTextSize];
+    return std::string(out, FormatFloat7(out, value));
+}
+std::string FormatDouble(double value) {
+    char out[kNumberTextSize];
+    return std::string(out, FormatGeneral(out, value, 15));
+}
 std::optional<double> ParseDouble(std::string_view text) { return ParseReal<double>(text); }
 std::optional<float> ParseFloat(std::string_view text) { return ParseReal<float>(text); }
 

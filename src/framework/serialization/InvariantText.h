@@ -22,8 +22,50 @@ namespace Game::Shapes::Engine::Serialization {
 
 std::string FormatFloat(float value);
 std::string FormatDouble(double value);
+// The same texts written into `out`, which holds at least kNumberTextSize bytes; return the end.
+inline constexpr std::size_t kNumberTextSize = 48;
+char* FormatFloat(char* out, float value);
+char* FormatDouble(char* out, double value);
 std::optional<double> ParseDouble(std::string_view text);
 std::optional<float> ParseFloat(std::string_view text);
+
+// A plain decimal ("-12.5", no exponent) at the start of `text`, short enough that its value is
+// one exact integer divided by one exact power of ten: a single correctly rounded division then
+// gives what the general conversion gives. Returns the length read, or 0 (value untouched) when
+// the start is no such decimal; the caller checks what follows.
+template <class T>
+std::size_t ParseShortDecimalPrefix(std::string_view text, T& value) {
+    static_assert(std::is_same_v<T, float> || std::is_same_v<T, double>);
+    constexpr int kMaxDigits = std::is_same_v<T, float> ? 7 : 15;        // below 2^24 / 2^53
+    constexpr std::size_t kMaxScale = std::is_same_v<T, float> ? 10 : 22; // exact powers of ten
+    static constexpr T kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) ++i;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    std::size_t scale = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+            ++digits;
+            scale += point;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0 || digits > kMaxDigits || scale > kMaxScale) return 0;
+    // An exponent or a second point makes it no plain decimal.
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == '.')) return 0;
+    const T magnitude = static_cast<T>(mantissa) / kPow10[scale];
+    value = negative ? -magnitude : magnitude;
+    return i;
+}
 
 template <class T>
 std::string FormatInteger(T value) {
@@ -37,6 +79,16 @@ std::string FormatInteger(T value) {
 template <class T>
 std::optional<T> ParseInteger(std::string_view text) {
     static_assert(std::is_integral_v<T>);
+    // The usual case: a few digits, nothing around them.
+    if (!text.empty() && text.size() <= 9 && text[0] >= '0' && text[0] <= '9') {
+        std::uint32_t small = 0;
+        std::size_t i = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) small = small * 10 + static_cast<unsigned>(text[i] - '0');
+        if (i == text.size()) {
+            if (small > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return std::nullopt;
+            return static_cast<T>(small);
+        }
+    }
     text = Common::detail::TrimSpaces(text);
     bool negative = false;
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) {

@@ -98,41 +98,28 @@ const std::string* StringBuffer::Next() {
     return &mData[static_cast<std::size_t>(mPosition++)];
 }
 
-template <class T>
-bool StringBuffer::ReadInteger(T& theValue) {
-    theValue = 0;
-    const std::string* token = Next();
-    if (!token) return false;
-    auto parsed = ParseInteger<T>(*token);
-    if (!parsed) return false;
-    theValue = *parsed;
-    return true;
-}
+// ---- token values ----
 
-bool StringBuffer::Read(bool& theValue) {
-    theValue = false;
-    const std::string* token = Next();
-    if (!token) return false;
-    const std::string_view t = Common::detail::TrimSpaces(*token);
-    if (Common::detail::EqualsIgnoreCase(t, "true")) return theValue = true;
+bool ParseTokenValue(std::string_view token, bool& value) {
+    const std::string_view t = Common::detail::TrimSpaces(token);
+    if (Common::detail::EqualsIgnoreCase(t, "true")) return value = true;
     if (Common::detail::EqualsIgnoreCase(t, "false")) return true;
     if (auto n = ParseInteger<std::int64_t>(t)) {
-        theValue = *n != 0;
+        value = *n != 0;
         return true;
     }
     return false;
 }
 
-bool StringBuffer::Read(std::uint8_t& v) { return ReadInteger(v); }
-bool StringBuffer::Read(std::int8_t& v) { return ReadInteger(v); }
-bool StringBuffer::Read(std::int16_t& v) { return ReadInteger(v); }
-bool StringBuffer::Read(std::uint16_t& v) { return ReadInteger(v); }
-bool StringBuffer::Read(std::int32_t& v) { return ReadInteger(v); }
-bool StringBuffer::Read(std::uint32_t& v) { return ReadInteger(v); }
-bool StringBuffer::Read(std::int64_t& v) { return ReadInteger(v); }
-bool StringBuffer::Read(std::uint64_t& v) { return ReadInteger(v); }
-
 namespace {
+
+template <class T>
+bool ParseIntegerToken(std::string_view token, T& value) {
+    auto parsed = ParseInteger<T>(token);
+    if (!parsed) return false;
+    value = *parsed;
+    return true;
+}
 
 // The first UTF-16 code unit of UTF-8 text; a malformed lead byte is taken as its own value.
 char16_t FirstUnit(std::string_view t) {
@@ -152,7 +139,68 @@ char16_t FirstUnit(std::string_view t) {
     return b0;
 }
 
-std::string EncodeUnit(char16_t unit) {
+} // namespace
+
+bool ParseTokenValue(std::string_view t, std::uint8_t& v) { return ParseIntegerToken(t, v); }
+bool ParseTokenValue(std::string_view t, std::int8_t& v) { return ParseIntegerToken(t, v); }
+bool ParseTokenValue(std::string_view t, std::int16_t& v) { return ParseIntegerToken(t, v); }
+bool ParseTokenValue(std::string_view t, std::uint16_t& v) { return ParseIntegerToken(t, v); }
+bool ParseTokenValue(std::string_view t, std::int32_t& v) { return ParseIntegerToken(t, v); }
+bool ParseTokenValue(std::string_view t, std::uint32_t& v) { return ParseIntegerToken(t, v); }
+bool ParseTokenValue(std::string_view t, std::int64_t& v) { return ParseIntegerToken(t, v); }
+bool ParseTokenValue(std::string_view t, std::uint64_t& v) { return ParseIntegerToken(t, v); }
+
+bool ParseTokenValue(std::string_view token, char16_t& value) {
+    if (!token.empty()) value = FirstUnit(token);
+    return true;
+}
+
+bool ParseTokenValue(std::string_view token, double& value) {
+    auto v = ParseDouble(token);
+    if (!v) return false;
+    value = *v;
+    return true;
+}
+
+bool ParseTokenValue(std::string_view token, float& value) {
+    auto v = ParseFloat(token);
+    if (!v) return false;
+    value = *v;
+    return true;
+}
+
+bool ParseTokenValue(std::string_view token, std::string& value) {
+    value.assign(token);
+    return true;
+}
+
+bool ParseTokenValue(std::string_view token, ::DateTime& value) { return ParseTokenDate(token, value); }
+
+// ---- reads ----
+
+template <class T>
+bool StringBuffer::ReadToken(T& theValue) {
+    theValue = T{};
+    const std::string* token = Next();
+    return token && ParseTokenValue(*token, theValue);
+}
+
+bool StringBuffer::Read(bool& v) { return ReadToken(v); }
+bool StringBuffer::Read(std::uint8_t& v) { return ReadToken(v); }
+bool StringBuffer::Read(std::int8_t& v) { return ReadToken(v); }
+bool StringBuffer::Read(std::int16_t& v) { return ReadToken(v); }
+bool StringBuffer::Read(std::uint16_t& v) { return ReadToken(v); }
+bool StringBuffer::Read(std::int32_t& v) { return ReadToken(v); }
+bool StringBuffer::Read(std::uint32_t& v) { return ReadToken(v); }
+bool StringBuffer::Read(std::int64_t& v) { return ReadToken(v); }
+bool StringBuffer::Read(std::uint64_t& v) { return ReadToken(v); }
+bool StringBuffer::Read(char16_t& v) { return ReadToken(v); }
+bool StringBuffer::Read(double& v) { return ReadToken(v); }
+bool StringBuffer::Read(float& v) { return ReadToken(v); }
+bool StringBuffer::Read(std::string& v) { return ReadToken(v); }
+bool StringBuffer::Read(::DateTime& v) { return ReadToken(v); }
+
+std::string FormatTokenChar(char16_t unit) {
     std::string out;
     const unsigned u = unit;
     if (u < 0x80) {
@@ -169,51 +217,6 @@ std::string EncodeUnit(char16_t unit) {
     return out;
 }
 
-} // namespace
-
-bool StringBuffer::Read(char16_t& theValue) {
-    theValue = 0;
-    const std::string* token = Next();
-    if (!token) return false;
-    if (!token->empty()) theValue = FirstUnit(*token);
-    return true;
-}
-
-bool StringBuffer::Read(double& theValue) {
-    theValue = 0;
-    const std::string* token = Next();
-    if (!token) return false;
-    auto v = ParseDouble(*token);
-    if (!v) return false;
-    theValue = *v;
-    return true;
-}
-
-bool StringBuffer::Read(float& theValue) {
-    theValue = 0;
-    const std::string* token = Next();
-    if (!token) return false;
-    auto v = ParseFloat(*token);
-    if (!v) return false;
-    theValue = *v;
-    return true;
-}
-
-bool StringBuffer::Read(std::string& theValue) {
-    theValue.clear();
-    const std::string* token = Next();
-    if (!token) return false;
-    theValue = *token;
-    return true;
-}
-
-bool StringBuffer::Read(::DateTime& theValue) {
-    theValue = ::DateTime();
-    const std::string* token = Next();
-    if (!token) return false;
-    return ParseTokenDate(*token, theValue);
-}
-
 bool StringBuffer::Write(bool v) { return AddLast(v ? "1" : "0"), true; }
 bool StringBuffer::Write(std::uint8_t v) { return AddLast(FormatInteger(v)), true; }
 bool StringBuffer::Write(std::int8_t v) { return AddLast(FormatInteger(v)), true; }
@@ -223,7 +226,7 @@ bool StringBuffer::Write(std::int32_t v) { return AddLast(FormatInteger(v)), tru
 bool StringBuffer::Write(std::uint32_t v) { return AddLast(FormatInteger(v)), true; }
 bool StringBuffer::Write(std::int64_t v) { return AddLast(FormatInteger(v)), true; }
 bool StringBuffer::Write(std::uint64_t v) { return AddLast(FormatInteger(v)), true; }
-bool StringBuffer::Write(char16_t v) { return AddLast(EncodeUnit(v)), true; }
+bool StringBuffer::Write(char16_t v) { return AddLast(FormatTokenChar(v)), true; }
 bool StringBuffer::Write(double v) { return AddLast(FormatDouble(v)), true; }
 bool StringBuffer::Write(float v) { return AddLast(FormatFloat(v)), true; }
 bool StringBuffer::Write(std::string_view v) { return AddLast(std::string(v)), true; }

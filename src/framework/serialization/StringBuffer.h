@@ -75,13 +75,33 @@ private:
     // The next token, or null past the last one (the position then stays).
     const std::string* Next();
     template <class T>
-    bool ReadInteger(T& theValue);
+    bool ReadToken(T& theValue);
 
     std::vector<std::string> mData;
     int mSize = 0;
     int mPosition = 0;
     char mSeparator = ';';
 };
+
+// One token's value, as the typed reads take it: true when the token holds a value of the type.
+// `value` is left as it was when the token holds none.
+bool ParseTokenValue(std::string_view token, bool& value);
+bool ParseTokenValue(std::string_view token, std::uint8_t& value);
+bool ParseTokenValue(std::string_view token, std::int8_t& value);
+bool ParseTokenValue(std::string_view token, std::int16_t& value);
+bool ParseTokenValue(std::string_view token, std::uint16_t& value);
+bool ParseTokenValue(std::string_view token, std::int32_t& value);
+bool ParseTokenValue(std::string_view token, std::uint32_t& value);
+bool ParseTokenValue(std::string_view token, std::int64_t& value);
+bool ParseTokenValue(std::string_view token, std::uint64_t& value);
+bool ParseTokenValue(std::string_view token, char16_t& value);
+bool ParseTokenValue(std::string_view token, double& value);
+bool ParseTokenValue(std::string_view token, float& value);
+bool ParseTokenValue(std::string_view token, std::string& value);
+bool ParseTokenValue(std::string_view token, ::DateTime& value);
+
+// The token text of a UTF-16 code unit: its UTF-8 form (an unpaired surrogate as three bytes).
+std::string FormatTokenChar(char16_t unit);
 
 // The token text of a date: "MM/dd/yyyy HH:mm:ss" (24-hour clock, no fraction, no zone).
 std::string FormatTokenDate(const ::DateTime& value);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/text/Xml.h"
+
 namespace Game::Shapes::Engine::StorageEx {
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
@@ -40,6 +42,7 @@ void AttributeNames::AddName(std::string_view name) {
     const auto [it, added] = mIndexes.emplace(engine::text::FoldCase(name), Count());
     if (!added) throw std::invalid_argument("An item with the same key has already been added: " + std::string(name));
     mNames.emplace_back(name);
+    mWritable.push_back(engine::XmlWriter::IsValidName(name));
 }
 
 bool Attributes::SetAttribute(std::string_view theName, Serialization::IReader* theBuffer) {

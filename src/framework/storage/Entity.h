@@ -24,6 +24,7 @@ using EntityPtr = std::shared_ptr<IEntity>;
 
 class IAttributes;
 class IContainer;
+class AttributeNames;
 
 class IEntity {
 public:
@@ -46,6 +47,9 @@ public:
     virtual int GetAttributeIndex(std::string_view theName) const = 0;
     virtual bool IsDefaultAttribute(int theIndex) const = 0;
     virtual int GetAttributeCount() const = 0;
+    // The name table behind the three lookups above, when they answer from one (the storage
+    // then reads names from it directly).
+    virtual const AttributeNames* GetAttributeNames() const { return nullptr; }
 };
 
 class IContainer {
@@ -88,11 +92,26 @@ public:
     const std::string& GetName(int theIndex) const;
     // By the lower-cased name; -1 when absent.
     int GetIndex(std::string_view theName) const;
+    // The same, trying `theHint` first (documents keep the table's order).
+    int GetIndex(std::string_view theName, int theHint) const {
+        if (theHint >= 0 && theHint < Count()) {
+            // Names are short: compared in line rather than by a memcmp call.
+            const std::string& hinted = mNames[static_cast<std::size_t>(theHint)];
+            std::size_t i = 0;
+            if (hinted.size() == theName.size())
+                while (i < theName.size() && hinted[i] == theName[i]) ++i;
+            if (hinted.size() == theName.size() && i == theName.size()) return theHint;
+        }
+        return GetIndex(theName);
+    }
+    // Whether the name can be written as an XML attribute name (checked once, here).
+    bool IsWritableName(int theIndex) const { return mWritable[static_cast<std::size_t>(theIndex)]; }
 
 private:
     // Throws std::invalid_argument for names equal when lower-cased.
     void AddName(std::string_view name);
     std::vector<std::string> mNames;
+    std::vector<bool> mWritable;
     std::unordered_map<std::string, int> mIndexes;
 };
 
@@ -104,14 +123,16 @@ public:
     bool SetAttribute(std::string_view theName, Serialization::IReader* theBuffer) override;
     bool GetAttribute(int, Serialization::IWriter&) override { return false; }
     bool GetAttribute(std::string_view theName, Serialization::IWriter& theBuffer) override;
-    std::string GetAttributeName(int theIndex) const override {
+    // Final: the storage reads names from the table itself (GetAttributeNames).
+    std::string GetAttributeName(int theIndex) const final {
         return mAttributeNames ? mAttributeNames->GetName(theIndex) : std::string();
     }
-    int GetAttributeIndex(std::string_view theName) const override {
+    int GetAttributeIndex(std::string_view theName) const final {
         return mAttributeNames ? mAttributeNames->GetIndex(theName) : -1;
     }
     bool IsDefaultAttribute(int) const override { return false; }
-    int GetAttributeCount() const override { return mAttributeNames ? mAttributeNames->Count() : 0; }
+    int GetAttributeCount() const final { return mAttributeNames ? mAttributeNames->Count() : 0; }
+    const AttributeNames* GetAttributeNames() const final { return mAttributeNames; }
 
 protected:
     const AttributeNames* mAttributeNames;

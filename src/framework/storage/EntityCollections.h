@@ -137,7 +137,7 @@ public:
     bool Add(const EntityPtr& theItem) override {
         auto item = ItemCast<TItem>(theItem);
         if (!item) return false;
-        mItems.push_back(item);
+        mItems.push_back(std::move(item));
         return Container::Add(theItem);
     }
     bool Add(const ItemPtr& theItem) { return Add(std::static_pointer_cast<IEntity>(theItem)); }

@@ -1,15 +1,20 @@
 #include "src/framework/storage/XmlSerializer.h"
 
+#include <charconv>
 #include <exception>
 #include <string>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
+#include "src/framework/serialization/InvariantText.h"
 #include "src/framework/serialization/StringBuffer.h"
+#include "src/framework/serialization/TokenReader.h"
 
 namespace Game::Shapes::Engine::StorageEx::Serialization {
 
+using Game::Shapes::Engine::Serialization::IWriter;
 using Game::Shapes::Engine::Serialization::StringBuffer;
+using Game::Shapes::Engine::Serialization::TokenReader;
 
 namespace {
 
@@ -18,22 +23,97 @@ void LogFailure(const std::exception& e) {
     engine::Debug::LogError(engine::Format("{0}\n Stack: \n{1}", e.what(), ""));
 }
 
-// One shared token buffer per thread, as the reader and writer reuse one per document.
-StringBuffer& SharedBuffer() {
-    thread_local StringBuffer buffer(8);
-    return buffer;
-}
+// The text form of a token buffer (StringBuffer::ToString).
+std::string JoinedTokens(const StringBuffer& buffer) { return buffer.ToString(); }
 
-// The buffer's text form (StringBuffer::ToString) in reused storage.
-std::string_view JoinedTokens(StringBuffer& buffer) {
-    if (buffer.Size() == 1) return buffer.Item(0);
-    thread_local std::string text;
-    text.clear();
-    for (int i = 0; i < buffer.Size(); ++i) {
-        if (i) text.push_back(buffer.Separator());
-        text += buffer.Item(i);
+// Token writes appended straight to the value of the attribute being written, joined by ";"
+// as StringBuffer::ToString joins them. Numbers and dates need no escaping; other texts are
+// escaped as they go. A text XML cannot hold is only reported once the attribute turns out to
+// be written, as a buffered value would have been.
+class AttributeValueWriter final : public IWriter {
+public:
+    explicit AttributeValueWriter(std::string& theOutput) : mOut(theOutput) {}
+
+    void Start() {
+        mCount = 0;
+        mRefusal.clear();
     }
-    return text;
+    int Count() const { return mCount; }
+    const std::string& Refusal() const { return mRefusal; }
+
+    using IWriter::Write;
+    bool Write(bool v) override { return Plain(v ? "1" : "0"); }
+    bool Write(std::uint8_t v) override { return Integer(v); }
+    bool Write(std::int8_t v) override { return Integer(v); }
+    bool Write(std::int16_t v) override { return Integer(v); }
+    bool Write(std::uint16_t v) override { return Integer(v); }
+    bool Write(std::int32_t v) override { return Integer(v); }
+    bool Write(std::uint32_t v) override { return Integer(v); }
+    bool Write(std::int64_t v) override { return Integer(v); }
+    bool Write(std::uint64_t v) override { return Integer(v); }
+    bool Write(char16_t v) override { return Text(Game::Shapes::Engine::Serialization::FormatTokenChar(v)); }
+    bool Write(double v) override {
+        char text[Game::Shapes::Engine::Serialization::kNumberTextSize];
+        return Plain({text, Game::Shapes::Engine::Serialization::FormatDouble(text, v)});
+    }
+    bool Write(float v) override {
+        char text[Game::Shapes::Engine::Serialization::kNumberTextSize];
+        return Plain({text, Game::Shapes::Engine::Serialization::FormatFloat(text, v)});
+    }
+    bool Write(std::string_view v) override { return Text(v); }
+    bool Write(const ::DateTime& v) override { return Plain(Game::Shapes::Engine::Serialization::FormatTokenDate(v)); }
+
+private:
+    void Separate() {
+        if (mCount++ > 0) mOut.push_back(';');
+    }
+    bool Plain(std::string_view text) {
+        Separate();
+        mOut.append(text);
+        return true;
+    }
+    template <class T>
+    bool Integer(T value) {
+        char text[24];
+        return Plain({text, std::to_chars(text, text + sizeof text, value).ptr});
+    }
+    bool Text(std::string_view text) {
+        Separate();
+        try {
+            engine::XmlWriter::AppendEscapedAttribute(mOut, text);
+        } catch (const engine::XmlError& e) {
+            if (mRefusal.empty()) mRefusal = e.what();
+        }
+        return true;
+    }
+
+    std::string& mOut;
+    int mCount = 0;
+    std::string mRefusal;
+};
+
+// The rest of the stream, read straight into the string the reader then parses in place.
+// Reading stops once past `limit` (the reader refuses such a document).
+std::string ReadBytes(IO::Stream& stream, std::int64_t expected, std::size_t limit) {
+    std::string bytes;
+    std::size_t filled = 0;
+    if (expected > 0) {
+        bytes.resize(static_cast<std::size_t>(expected));
+        while (filled < bytes.size()) {
+            const std::size_t n = stream.Read(bytes.data() + filled, bytes.size() - filled);
+            if (n == 0) break;
+            filled += n;
+        }
+        bytes.resize(filled);
+    }
+    // A stream may hold more than its length said.
+    char chunk[4096];
+    while (bytes.size() <= limit) {
+        const std::size_t n = stream.Read(chunk, sizeof chunk);
+        if (n == 0) break;
+        bytes.append(chunk, n);
+    }
+    return bytes;
 }
 
 } // namespace
@@ -85,13 +165,38 @@ bool XmlSerializer::WriteEntity(engine::XmlWriter& theWriter, IEntity* theEntity
 
 void XmlSerializer::WriteAttributes(engine::XmlWriter& theWriter, IEntity* theEntity) {
     if (auto* attributes = AttributesOf(theEntity)) {
-        StringBuffer& buffer = SharedBuffer();
+        const AttributeNames* table = attributes->GetAttributeNames();
         const int count = attributes->GetAttributeCount();
+        AttributeValueWriter values(theWriter.output());
+        std::string ownName;
         for (int i = 0; i < count; ++i) {
-            buffer.Clear();
             if (attributes->IsDefaultAttribute(i)) continue;
-            if (!attributes->GetAttribute(i, buffer) || buffer.Size() == 0) continue;
-            theWriter.WriteAttributeString(attributes->GetAttributeName(i), JoinedTokens(buffer));
+            std::string_view name;
+            bool writable = false;
+            if (table) {
+                name = table->GetName(i);
+                writable = table->IsWritableName(i);
+            } else {
+                ownName = attributes->GetAttributeName(i);
+                name = ownName;
+                writable = engine::XmlWriter::IsValidName(name);
+            }
+            if (!writable) {
+                // Refused by the writer, but only if there is a value to write.
+                StringBuffer buffer;
+                if (attributes->GetAttribute(i, buffer) && buffer.Size() > 0)
+                    theWriter.WriteAttributeString(name, JoinedTokens(buffer));
+                continue;
+            }
+            // The value goes straight into the document, and comes out again when there is none.
+            theWriter.StartAttribute(name, true);
+            values.Start();
+            if (!attributes->GetAttribute(i, values) || values.Count() == 0) {
+                theWriter.DiscardAttribute();
+                continue;
+            }
+            if (!values.Refusal().empty()) throw engine::XmlError(values.Refusal());
+            theWriter.EndAttribute();
         }
     }
     if (auto* user = Common::FastCast<IUserAttributes>(theEntity)) {
@@ -115,8 +220,7 @@ bool XmlSerializer::Deserialize(IO::Stream* theStream, IEntity* /*theParent*/, I
         const std::int64_t length = theStream->Length() - theStream->Position();
         if (length > static_cast<std::int64_t>(limits.maxBytes))
             throw engine::XmlError("document of " + std::to_string(length) + " bytes is over the limit");
-        const std::string bytes = theStream->ReadToEnd();
-        engine::XmlReader reader(bytes, limits);
+        engine::XmlReader reader(ReadBytes(*theStream, length, limits.maxBytes), limits);
         bool read = reader.Read();
         while (read) {
             if (reader.nodeType() == engine::XmlReader::NodeType::Element && ReadEntity(reader, theEntity)) {
@@ -153,15 +257,20 @@ bool XmlSerializer::ReadEntity(engine::XmlReader& theReader, IEntity* theEntity)
 
 bool XmlSerializer::ReadAttributes(engine::XmlReader& theReader, IEntity* theEntity) {
     auto* attributes = AttributesOf(theEntity);
+    const AttributeNames* table = attributes ? attributes->GetAttributeNames() : nullptr;
     auto* user = Common::FastCast<IUserAttributes>(theEntity);
-    StringBuffer& buffer = SharedBuffer();
-    // The views stay valid while the document is being read; record code copies what it keeps.
+    // Tokens are read straight from the attribute values, which stay valid while the document
+    // is being read; record code copies what it keeps.
+    TokenReader tokens;
     const std::vector<engine::XmlReader::Attribute>& list = theReader.attributes();
+    int next = 0;
     for (const auto& attribute : list) {
-        const int index = attributes ? attributes->GetAttributeIndex(attribute.name) : -1;
+        const int index = table ? table->GetIndex(attribute.name, next)
+                                : attributes ? attributes->GetAttributeIndex(attribute.name) : -1;
         if (index >= 0) {
-            buffer.Parse(attribute.value);
-            attributes->SetAttribute(index, buffer);
+            next = index + 1;
+            tokens.Reset(attribute.value);
+            attributes->SetAttribute(index, tokens);
         } else if (user) {
             user->SetUserAttribute(attribute.name, attribute.value);
         }

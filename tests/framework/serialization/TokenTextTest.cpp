@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -8,6 +12,7 @@
 #include "src/framework/serialization/InvariantText.h"
 #include "src/framework/serialization/ReaderWriter.h"
 #include "src/framework/serialization/StringBuffer.h"
+#include "src/framework/serialization/TokenReader.h"
 
 namespace {
 
@@ -273,6 +278,143 @@ TEST(TokenTextTest, CollectionsReadUntilFailureAndWriteWithoutCount) {
     EXPECT_THROW(Writer::Write(&out, &doubles), std::logic_error);
     std::vector<std::vector<int>> nested;
     EXPECT_THROW(Reader::Read(&b, &nested), std::logic_error);
+}
+
+} // namespace
+
+namespace {
+
+// Every value of the token reader, as the strings a buffer parsed from the same text holds.
+std::vector<std::string> ReaderTokens(std::string_view text) {
+    TokenReader reader(text);
+    std::vector<std::string> out;
+    std::string token;
+    while (reader.Read(token)) out.push_back(token);
+    return out;
+}
+
+TEST(TokenTextTest, TokenReaderReadsWhatTheBufferParses) {
+    const char* const texts[] = {"",          ";",     "a;;b",       ";a;",     ";;a;",         "a/;b",     "a//;b",
+                                 "a/b",       "/;",    "/;/;",       "/",       "a/",           "1.5;2",    "x;/;;y",
+                                 ";;;",       "12;-3", " 4 ;5e2",    "1.5.5;7", "99999999999;1", "-;.;5.", "a/;/;b;;c"};
+    for (const char* text : texts) {
+        EXPECT_EQ(ReaderTokens(text), Tokens(StringBuffer(text))) << text;
+        // Typed reads in turn give the same values and results from both.
+        StringBuffer buffer(text);
+        TokenReader reader(text);
+        for (int i = 0; i < 4; ++i) {
+            float f1 = 7, f2 = 7;
+            EXPECT_EQ(buffer.Read(f1), reader.Read(f2)) << text;
+            EXPECT_EQ(f1, f2) << text;
+            std::int32_t i1 = 7, i2 = 7;
+            EXPECT_EQ(buffer.Read(i1), reader.Read(i2)) << text;
+            EXPECT_EQ(i1, i2) << text;
+            std::uint8_t b1 = 7, b2 = 7;
+            EXPECT_EQ(buffer.Read(b1), reader.Read(b2)) << text;
+            EXPECT_EQ(b1, b2) << text;
+        }
+        EXPECT_TRUE(reader.AtEnd()) << text;
+    }
+    TokenReader reader("1;2");
+    int one = 0;
+    EXPECT_FALSE(reader.AtEnd());
+    EXPECT_TRUE(reader.Read(one));
+    reader.Reset("5");
+    EXPECT_TRUE(reader.Read(one));
+    EXPECT_EQ(one, 5);
+    EXPECT_TRUE(reader.AtEnd());
+}
+
+template <class T>
+T CorrectlyRounded(const std::string& text) {
+    T value{};
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+TEST(TokenTextTest, PlainDecimalsReadAsTheCorrectlyRoundedValue) {
+    // Decimals of every length around the shortcut's limits, both signs, any point position.
+    std::uint64_t state = 88172645463325252ull;
+    auto next = [&] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int n = 0; n < 200000; ++n) {
+        const int digits = 1 + static_cast<int>(next() % 18);
+        std::string text = next() % 2 ? "-" : "";
+        const int point = static_cast<int>(next() % static_cast<std::uint64_t>(digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && d > 0) text.push_back('.');
+            text.push_back(static_cast<char>('0' + next() % 10));
+        }
+        const float f = ParseFloat(text).value_or(-1);
+        const double d = ParseDouble(text).value_or(-1);
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(f), std::bit_cast<std::uint32_t>(CorrectlyRounded<float>(text))) << text;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(d), std::bit_cast<std::uint64_t>(CorrectlyRounded<double>(text))) << text;
+        const std::string twice = text + ";" + text;
+        TokenReader reader(twice);
+        float again = 0;
+        ASSERT_TRUE(reader.Read(again) && reader.Read(again)) << text;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(again), std::bit_cast<std::uint32_t>(f)) << text;
+    }
+    EXPECT_TRUE(std::signbit(ParseFloat("-0").value()));
+    EXPECT_TRUE(std::signbit(ParseDouble("-0.0").value()));
+}
+
+// The general format with seven significant digits, by way of printf's rounding.
+std::string GeneralSeven(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6E", static_cast<double>(value));
+    std::string s = text;
+    const bool negative = s[0] == '-';
+    if (negative) s.erase(0, 1);
+    const std::size_t e = s.find('E');
+    const int exponent = std::stoi(s.substr(e + 1));
+    std::string digits = s.substr(0, 1) + s.substr(2, e - 2);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    std::string out = negative ? "-" : "";
+    if (exponent < -4 || exponent >= 7) {
+        out += digits.substr(0, 1);
+        if (digits.size() > 1) out += "." + digits.substr(1);
+        char tail[16];
+        std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+        return out + tail;
+    }
+    if (exponent < 0) return out + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    const auto whole = static_cast<std::size_t>(exponent + 1);
+    if (digits.size() <= whole) return out + digits + std::string(whole - digits.size(), '0');
+    return out + digits.substr(0, whole) + "." + digits.substr(whole);
+}
+
+TEST(TokenTextTest, FloatTextsAtEveryPowerOfTen) {
+    // The decimal exponent is found from the binary one; the floats nearest each power of ten
+    // are where a wrong one would show.
+    for (int power = -45; power <= 38; ++power) {
+        const float near = std::strtof(("1e" + std::to_string(power)).c_str(), nullptr);
+        float below = near, above = near;
+        for (int step = 0; step < 4; ++step) {
+            for (float v : {below, above, -below, -above}) {
+                if (v == 0 || std::isinf(v)) continue;
+                EXPECT_EQ(FormatFloat(v), GeneralSeven(v)) << power;
+                char out[kNumberTextSize];
+                EXPECT_EQ(std::string(out, FormatFloat(out, v)), FormatFloat(v));
+            }
+            below = std::nextafter(below, 0.0f);
+            above = std::nextafter(above, std::numeric_limits<float>::infinity());
+        }
+    }
+    std::uint32_t state = 2463534242u;
+    for (int n = 0; n < 100000; ++n) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        const float v = std::bit_cast<float>(state);
+        if (std::isfinite(v) && v != 0) {
+            ASSERT_EQ(FormatFloat(v), GeneralSeven(v)) << state;
+        }
+    }
 }
 
 } // namespace

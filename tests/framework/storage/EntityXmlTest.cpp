@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -260,6 +261,88 @@ TEST(EntityXmlTest, DamagedAndHostileDocuments) {
     Level level;
     EXPECT_FALSE(ReadInto("<Level><Step><Shape Id=\"1\" /></Step><Step /></Level>", level));
     EXPECT_EQ(level.Count(), 1);
+}
+
+// Writes a scripted list of values per attribute, for checking what reaches the document.
+enum class ValueAttribute { Numbers, Texts, Withdrawn, Control, ControlWithdrawn };
+
+} // namespace
+
+template <>
+struct Game::Shapes::Engine::Common::EnumInfo<ValueAttribute> {
+    static constexpr EnumMember<ValueAttribute> members[] = {{"Numbers", ValueAttribute::Numbers},
+                                                             {"Texts", ValueAttribute::Texts},
+                                                             {"Withdrawn", ValueAttribute::Withdrawn},
+                                                             {"Control", ValueAttribute::Control},
+                                                             {"ControlWithdrawn", ValueAttribute::ControlWithdrawn}};
+};
+
+namespace {
+
+const AttributeNames& ValueNames() {
+    static const AttributeNames names = AttributeNames::FromEnum<ValueAttribute>();
+    return names;
+}
+
+class Values : public Entity {
+public:
+    Values() : Entity(&ValueNames()) {}
+    bool withControl = false;
+    using Entity::GetAttribute;
+    using Entity::SetAttribute;
+    std::string GetTypeName() const override { return "Values"; }
+    static void WriteNumbers(IWriter& w) {
+        w.Write(std::uint8_t{200});
+        w.Write(std::int8_t{-8});
+        w.Write(std::int16_t{-300});
+        w.Write(std::uint16_t{60000});
+        w.Write(std::int32_t{-7});
+        w.Write(std::uint32_t{4000000000u});
+        w.Write(std::numeric_limits<std::int64_t>::min());
+        w.Write(std::numeric_limits<std::uint64_t>::max());
+        w.Write(0.1);
+        w.Write(-2.5e-7f);
+        w.Write(true);
+        w.Write(::DateTime::FromParts(2025, 3, 9, 14, 5, 6));
+    }
+    static void WriteTexts(IWriter& w) {
+        w.Write("a<b>&\"c\"");
+        w.Write(u'\u00e9');
+        w.Write(u'<');
+        w.Write("tab\there");
+        w.Write("");
+    }
+    bool GetAttribute(int index, IWriter& w) override {
+        switch (static_cast<ValueAttribute>(index)) {
+        case ValueAttribute::Numbers: return WriteNumbers(w), true;
+        case ValueAttribute::Texts: return WriteTexts(w), true;
+        case ValueAttribute::Withdrawn: return w.Write(5), false; // written, then withdrawn
+        case ValueAttribute::Control: return withControl ? w.Write("bell\a") : false;
+        case ValueAttribute::ControlWithdrawn: return w.Write("bell\a"), false;
+        }
+        return false;
+    }
+    bool SetAttribute(int, IReader&) override { return true; }
+};
+
+TEST(EntityXmlTest, AttributeValuesAreTheTokenTextEscaped) {
+    // The same values through a token buffer give the expected text, escaped as any attribute.
+    Game::Shapes::Engine::Serialization::StringBuffer numbers, texts;
+    Values::WriteNumbers(numbers);
+    Values::WriteTexts(texts);
+    std::string escapedNumbers, escapedTexts;
+    engine::XmlWriter::AppendEscapedAttribute(escapedNumbers, numbers.ToString());
+    engine::XmlWriter::AppendEscapedAttribute(escapedTexts, texts.ToString());
+    EXPECT_EQ(escapedTexts, "a&lt;b&gt;&amp;&quot;c&quot;;\xC3\xA9;&lt;;tab&#x9;here;");
+
+    Values values;
+    EXPECT_EQ(Write(values), std::string(kHead) + "<Values Numbers=\"" + escapedNumbers + "\" Texts=\"" + escapedTexts + "\" />");
+
+    // A character XML cannot hold fails the write, unless its attribute was withdrawn anyway.
+    engine::test::LogRecorder log;
+    values.withControl = true;
+    EXPECT_EQ(Write(values, false), "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+    EXPECT_EQ(log.Count(engine::LogType::Error, "Stack:"), 1);
 }
 
 TEST(EntityXmlTest, CollectionOperations) {

@@ -10,6 +10,7 @@
 #include "src/framework/serialization/InvariantText.h"
 #include "src/framework/serialization/ReaderWriter.h"
 #include "src/framework/serialization/StringBuffer.h"
+#include "src/framework/serialization/TokenReader.h"
 #include "src/framework/storage/BlockCollections.h"
 #include "src/framework/storage/DataBlock.h"
 #include "src/framework/storage/EntityCollections.h"
@@ -152,6 +153,23 @@ void FuzzTokenText(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     Ser::StringBuffer buffer(text);
     for (int i = 0; i < buffer.Size(); ++i) Check(!buffer.Item(i).empty(), "parse gave an empty token");
+    // The reader over the text sees the same tokens, and reads numbers from them alike.
+    {
+        Ser::TokenReader reader(text);
+        std::string token;
+        for (int i = 0; i < buffer.Size(); ++i)
+            Check(reader.Read(token) && token == buffer.Item(i), "token reader differs from the buffer");
+        Check(!reader.Read(token), "token reader has more tokens than the buffer");
+        Ser::StringBuffer typedBuffer(text);
+        Ser::TokenReader typedReader(text);
+        for (int i = 0; i <= buffer.Size(); ++i) {
+            float f1 = 0, f2 = 0;
+            const bool r1 = typedBuffer.Read(f1), r2 = typedReader.Read(f2);
+            Check(r1 == r2 && (SameFloat(f1, f2)), "token reader reads another float");
+            std::int16_t s1 = 0, s2 = 0;
+            Check(typedBuffer.Read(s1) == typedReader.Read(s2) && s1 == s2, "token reader reads another integer");
+        }
+    }
 
     // Every value that reads writes a token that reads back to the same value.
     for (int i = 0; i < buffer.Size(); ++i) {
