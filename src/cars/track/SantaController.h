@@ -1,0 +1,69 @@
+#pragma once
+// Santa on the winter track. Woken by the track while the car is fast, he flies to the car's
+// follow point and keeps beside it for up to 12 seconds or until the car slows down, then flies
+// off ahead and goes on at his own pace. A tap or the car's touch plays one of his two tap
+// animations; one of them speeds him up. Only one Santa follows at a time.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+class Animator;
+} // namespace engine
+
+namespace cars::track {
+
+class SantaController : public engine::Behaviour {
+public:
+    static constexpr float kFollowSpeed = 5;      // car x speed above which he keeps following
+    static constexpr float kMaxFollowTime = 12;   // seconds
+    static constexpr float kFlyOffTime = 3;       // seconds
+
+    float speed = 0;
+    float maxSpeed = 20;
+    float _multiplier = 1;
+    float _minSpeed = 0;
+    float _beginHeight = 0;
+    int _randomValue = 0;
+    bool _isPlayOnTap = false;
+    bool _accelerate = false;
+    engine::Vector2 _moveTarget;
+
+    static int Tap();
+    static int Id();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void OnPointerClick(engine::PointerEventData& data) override;
+    void OnCollisionEnter2D(engine::Collision2D& collision) override;
+    void OnTriggerEnter2D(engine::Collider2D* other) override;
+
+    void EnableSanta();
+    void MoveOnTapFast();
+    void Slow();
+    void DisablePlay();
+    void PlayRandomAnim();
+    void StopFollow();
+
+    bool IsFollowing() const { return _following; }
+    bool IsFlyingOnHisOwn() const { return _moveSanta.running(); }
+
+    const engine::MethodTable* methodTable() const override;
+
+private:
+    engine::Routine MoveToPlayer();
+    engine::Routine SwitchAnimation();
+    engine::Routine MoveSanta();
+    static float CarSpeedX();
+
+    engine::Ref<engine::Animator> _santaAnimator;
+    engine::RoutineHandle _followPlayer, _switchAnim, _moveSanta;
+    // Set while a follow runs: the stop acts once per follow, so the finish does not send a
+    // Santa off again or free a follow point that another Santa holds.
+    bool _following = false;
+};
+
+} // namespace cars::track
