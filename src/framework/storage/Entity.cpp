@@ -6,7 +6,7 @@
 
 namespace Game::Shapes::Engine::StorageEx {
 
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+bool detail::SameNameFolded(std::string_view a, std::string_view b) {
     if (a == b || (a.size() == b.size() && Common::detail::EqualsIgnoreCase(a, b))) return true;
     bool ascii = true;
     for (unsigned char c : a) ascii = ascii && c < 0x80;

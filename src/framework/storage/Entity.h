@@ -178,7 +178,19 @@ inline IContainer* ContainerOf(IEntity* e) {
     return Common::FastCast<IContainer>(e);
 }
 
-// Case-insensitive comparison of element and attribute names.
-bool SameNameIgnoringCase(std::string_view a, std::string_view b);
+namespace detail {
+bool SameNameFolded(std::string_view a, std::string_view b);
+}
+
+// Case-insensitive comparison of element and attribute names. Names usually match exactly,
+// which is checked in line.
+inline bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() == b.size()) {
+        std::size_t i = 0;
+        while (i < a.size() && a[i] == b[i]) ++i;
+        if (i == a.size()) return true;
+    }
+    return detail::SameNameFolded(a, b);
+}
 
 } // namespace Game::Shapes::Engine::StorageEx
