@@ -5,6 +5,7 @@
 
 #include "tools/playroom-content-gen/Canvas.h"
 #include "tools/playroom-content-gen/Shape.h"
+#include "tools/playroom-content-gen/TrackArt.h"
 
 namespace content_gen {
 
@@ -337,6 +338,7 @@ const std::vector<std::string>& CarsPictures() {
                               "spark", "tree"})
             list.emplace_back(n);
         for (const std::string& n : GaragePictures()) list.push_back(n);
+        for (const std::string& n : TrackPictures()) list.push_back(n);
         return list;
     }();
     return names;
@@ -349,6 +351,7 @@ engine::PixelBuffer CarsPicture(const std::string& name) {
     if (name == "flag") return Flag();
     if (name == "spark") return Spark();
     if (name == "tree") return Tree();
+    if (name.starts_with("track_")) return TrackPicture(name);
     {
         const std::vector<std::string>& garage = GaragePictures();
         for (int i = 0; i < 11; ++i)
