@@ -27,6 +27,7 @@
 #include "src/cars/track/Cave.h"
 #include "src/cars/track/CenterOfMass.h"
 #include "src/cars/track/CollisionObject.h"
+#include "src/cars/track/DragableObjects.h"
 #include "src/cars/track/ContactProps.h"
 #include "src/cars/track/Creatures.h"
 #include "src/cars/track/FallingStar.h"
@@ -224,6 +225,7 @@ void Crates(const Piece& p, float x, int count) {
     for (int i = 0; i < count; ++i) {
         GameObject* crate = p.Child("Crate" + std::to_string(i), p.At(x + 0.2f * i, 0.5f + 1.0f * i));
         Picture(crate, "track_crate", 1, kBeforeCar);
+        crate->tag = track::DragableObjects::kDragableTag;
         crate->AddComponent<engine::BoxCollider2D>()->SetSize({1, 1});
         crate->AddComponent<engine::Rigidbody2D>()->SetMass(0.3f);
         Source(crate, "sounds/click");
@@ -575,6 +577,7 @@ void HeavyCrate(const Piece& p, float x) {
     // A crate weighted at its base so it tips over rather than rolls.
     GameObject* crate = p.Child("HeavyCrate", p.At(x, 0.6f));
     Picture(crate, "track_crate", 1.2f, kBeforeCar);
+    crate->tag = track::DragableObjects::kDragableTag;
     crate->AddComponent<engine::BoxCollider2D>()->SetSize({1.2f, 1.2f});
     crate->AddComponent<engine::Rigidbody2D>()->SetMass(0.4f);
     GameObject* weight = GameObject::Create("CentreOfMass", crate->transform());
@@ -940,6 +943,8 @@ void DressTrackPiece(const std::string& game, int index, GameObject* piece, cons
                                          : game == "Halloween"  ? HalloweenPieces()
                                                                 : CityPieces();
     if (index < 0 || index >= static_cast<int>(pieces.size())) return;
+    // One free-object drag per track scene, made with its first candidate piece.
+    if (index == 0) GameObject::Create("FreeObjectsDrag")->AddComponent<track::DragableObjects>();
     const Piece p{piece, road};
     Trees(p);
     pieces[static_cast<std::size_t>(index)](p);

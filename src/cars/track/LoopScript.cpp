@@ -12,6 +12,7 @@
 #include "engine/physics/WheelJoint2D.h"
 #include "engine/render/Camera.h"
 #include "src/cars/core/CarWheel.h"
+#include "src/cars/track/DragableObjects.h"
 #include "src/cars/track/RaceGate.h"
 #include "src/shell/sounds/Sound.h"
 
@@ -29,6 +30,7 @@ void LoopScript::EnterLoop() {
     core::CarWheel* car = _car.get();
     engine::Rigidbody2D* body = car ? car->rb2d.get() : nullptr;
     if (!body || (first && first->enabled())) return;
+    if (const DragableObjects* drag = DragableObjects::instance.get(); drag && drag->isDragging) return;
     if (body->velocity().x < 0 || car->IsDragging()) return;
     _inLoop = true;
     car->StopDragCar();
