@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace Game::Shapes::Engine::Serialization {
 
@@ -99,9 +100,9 @@ char* FormatFloat7(char* out, float value) {
     const double magnitude = std::fabs(static_cast<double>(value));
     if (std::isfinite(magnitude) && magnitude != 0) {
         // A first guess of the decimal exponent from the binary one (every float is a normal
-        // double): at most one too low, which the loop below corrects.
+        // double), times log10(2) in fixed point: at most one off, which the loop corrects.
         const int binary = static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7FF) - 1023;
-        int exponent = static_cast<int>(std::floor(binary * 0.30102999566398120));
+        int exponent = (binary * 78913) >> 18;
         double scaled = 0;
         bool inRange = false;
         for (int attempt = 0; attempt < 3 && exponent >= -16 && exponent <= 28; ++attempt) {
@@ -115,20 +116,37 @@ char* FormatFloat7(char* out, float value) {
                 break;
             }
         }
-        const double whole = std::floor(scaled);
-        if (inRange && std::fabs(scaled - whole - 0.5) > 1e-6) {
-            auto rounded = static_cast<std::uint32_t>(scaled - whole > 0.5 ? whole + 1 : whole);
+        // In range, the scaled value is below 1e7: truncation is its floor.
+        const auto truncated = inRange ? static_cast<std::uint32_t>(scaled) : 0u;
+        const double fraction = scaled - truncated;
+        if (inRange && std::fabs(fraction - 0.5) > 1e-6) {
+            std::uint32_t rounded = truncated + (fraction > 0.5 ? 1 : 0);
             if (rounded == 10'000'000) {
                 rounded = 1'000'000;
                 ++exponent;
             }
-            char digits[8];
-            for (int k = 6; k >= 0; --k) {
-                digits[k] = static_cast<char>('0' + rounded % 10);
-                rounded /= 10;
-            }
+            // Trailing zeros off first, then the digits two at a time from the end.
             int count = 7;
-            while (count > 1 && digits[count - 1] == '0') --count;
+            while (rounded % 10 == 0) {
+                rounded /= 10;
+                --count;
+            }
+            static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                             "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                             "8081828384858687888990919293949596979899";
+            char digits[8];
+            char* d = digits + count;
+            while (rounded >= 100) {
+                d -= 2;
+                std::memcpy(d, kPairs + (rounded % 100) * 2, 2);
+                rounded /= 100;
+            }
+            if (rounded >= 10) {
+                d -= 2;
+                std::memcpy(d, kPairs + rounded * 2, 2);
+            } else {
+                *--d = static_cast<char>('0' + rounded);
+            }
             return Layout(out, value < 0, digits, count, exponent, 7);
         }
     }

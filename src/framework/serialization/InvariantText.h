@@ -36,35 +36,34 @@ std::optional<float> ParseFloat(std::string_view text);
 template <class T>
 std::size_t ParseShortDecimalPrefix(std::string_view text, T& value) {
     static_assert(std::is_same_v<T, float> || std::is_same_v<T, double>);
-    constexpr int kMaxDigits = std::is_same_v<T, float> ? 7 : 15;        // below 2^24 / 2^53
+    constexpr std::size_t kMaxDigits = std::is_same_v<T, float> ? 7 : 15; // below 2^24 / 2^53
     constexpr std::size_t kMaxScale = std::is_same_v<T, float> ? 10 : 22; // exact powers of ten
     static constexpr T kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    std::size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (negative) ++i;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p < end && *p == '-';
+    p += negative;
+    // Digits, then an optional point and more digits. The mantissa may wrap for long texts,
+    // which the digit count then refuses.
     std::uint64_t mantissa = 0;
-    int digits = 0;
+    const char* const whole = p;
+    while (p < end && static_cast<unsigned>(*p - '0') < 10) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
     std::size_t scale = 0;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-            ++digits;
-            scale += point;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
+    std::size_t digits = static_cast<std::size_t>(p - whole);
+    if (p < end && *p == '.') {
+        const char* const fraction = ++p;
+        while (p < end && static_cast<unsigned>(*p - '0') < 10)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+        scale = static_cast<std::size_t>(p - fraction);
+        digits += scale;
     }
     if (digits == 0 || digits > kMaxDigits || scale > kMaxScale) return 0;
     // An exponent or a second point makes it no plain decimal.
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == '.')) return 0;
+    if (p < end && (*p == 'e' || *p == 'E' || *p == '.')) return 0;
     const T magnitude = static_cast<T>(mantissa) / kPow10[scale];
     value = negative ? -magnitude : magnitude;
-    return i;
+    return static_cast<std::size_t>(p - text.data());
 }
 
 template <class T>

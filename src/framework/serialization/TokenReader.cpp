@@ -72,7 +72,8 @@ bool TokenReader::EndsToken(std::size_t theEnd) {
 template <class T> bool TokenReader::ReadNumber(T& theValue) {
     if constexpr (std::is_floating_point_v<T>) {
         T quick;
-        const std::size_t length = ParseShortDecimalPrefix(mText.substr(mPosition), quick);
+        const std::size_t length = ParseShortDecimalPrefix(
+            std::string_view(mText.data() + mPosition, mText.size() - mPosition), quick);
         if (length > 0 && EndsToken(mPosition + length)) {
             theValue = quick;
             return true;
@@ -105,7 +106,13 @@ bool TokenReader::Read(std::uint64_t& v) { return ReadNumber(v); }
 bool TokenReader::Read(char16_t& v) { return ReadToken(v); }
 bool TokenReader::Read(double& v) { return ReadNumber(v); }
 bool TokenReader::Read(float& v) { return ReadNumber(v); }
-bool TokenReader::Read(std::string& v) { return ReadToken(v); }
+bool TokenReader::Read(std::string& v) {
+    v.clear();
+    std::string_view token;
+    if (!Next(token)) return false;
+    v.assign(token);
+    return true;
+}
 bool TokenReader::Read(::DateTime& v) { return ReadToken(v); }
 
 } // namespace Game::Shapes::Engine::Serialization
