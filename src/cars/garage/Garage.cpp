@@ -74,26 +74,7 @@ void GarageAnimations::Animate(bool forward, std::function<void()> onComplete) {
     if (GearRotation* g = gears.get()) g->isAnimate = true;
     if (core::CarMovementSimulator* simulator = core::CarMovementSimulator::instance.get())
         simulator->TorqueConstant(forward ? core::CarSimulationDirection::Front : core::CarSimulationDirection::Back);
-    for (const ParalaxLayer& layer : paralaxLayers) {
-        GameObject* go = layer.layer.get();
-        if (!go) continue;
-        if (layer.paralaxMethod == ParalaxMethod::XPosition) {
-            const float x = go->transform()->position().x;
-            engine::tween::MoveX(go->transform(), forward ? x - layer.step : x + layer.step, time).SetEase(engine::Ease::Linear);
-        } else if (auto* renderer = go->GetComponent<engine::SpriteRenderer>()) {
-            engine::Material* material = renderer->material();
-            const engine::Vector2 from = material->mainTextureOffset();
-            const float to = forward ? from.x + layer.step : from.x - layer.step;
-            engine::Ref<engine::SpriteRenderer> ref(renderer);
-            engine::tween::To<float>(
-                renderer, [ref] { return ref ? ref->material()->mainTextureOffset().x : 0.0f; },
-                [ref](float x) {
-                    if (engine::SpriteRenderer* r = ref.get()) r->material()->SetMainTextureOffset({x, 0});
-                },
-                to, time)
-                .SetEase(engine::Ease::Linear);
-        }
-    }
+    for (const ParalaxLayer& layer : paralaxLayers) layer.Scroll(forward, time);
     StartCoroutine(Wait(time, std::move(onComplete)));
 }
 

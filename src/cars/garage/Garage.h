@@ -12,6 +12,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "src/cars/garage/ParalaxLayer.h"
 
 namespace engine {
 class Animator;
@@ -47,14 +48,6 @@ public:
     void Awake() override { instance = this; }
     void GoToDepartment(int index);
     int GetDepartmentsCount() const { return static_cast<int>(departments.size()); }
-};
-
-enum class ParalaxMethod { XPosition = 0, TextureOffset = 1 };
-
-struct ParalaxLayer {
-    engine::Ref<engine::GameObject> layer;
-    ParalaxMethod paralaxMethod = ParalaxMethod::XPosition;
-    float step = 0;
 };
 
 class GearRotation : public engine::Behaviour {
