@@ -134,7 +134,7 @@ void XmlWriter::WriteEndDocument() {
 // ---- reader ----
 
 struct XmlReader::Impl {
-    std::string owned; // the bytes parsed in place, when taken over
+    std::unique_ptr<char[]> owned; // the bytes parsed in place, when taken over
     pugi::xml_document document;
     pugi::xml_parse_result result;
     std::string refusal;       // set when the document is refused before reading
@@ -166,12 +166,12 @@ XmlReader::XmlReader(std::string_view bytes, XmlLimits limits) : impl_(std::make
     impl_->CheckDoctype();
 }
 
-XmlReader::XmlReader(std::string&& bytes, XmlLimits limits) : impl_(std::make_unique<Impl>()) {
+XmlReader::XmlReader(std::unique_ptr<char[]> bytes, std::size_t size, XmlLimits limits)
+    : impl_(std::make_unique<Impl>()) {
     impl_->limits = limits;
-    if (!impl_->Fits(bytes.size())) return;
+    if (!impl_->Fits(size)) return;
     impl_->owned = std::move(bytes);
-    impl_->result = impl_->document.load_buffer_inplace(impl_->owned.data(), impl_->owned.size(), Impl::kFlags,
-                                                        pugi::encoding_auto);
+    impl_->result = impl_->document.load_buffer_inplace(impl_->owned.get(), size, Impl::kFlags, pugi::encoding_auto);
     impl_->CheckDoctype();
 }
 

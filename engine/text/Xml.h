@@ -76,8 +76,8 @@ public:
     };
 
     explicit XmlReader(std::string_view bytes, XmlLimits limits = {});
-    // Takes the bytes over and parses them in place, without a copy.
-    explicit XmlReader(std::string&& bytes, XmlLimits limits = {});
+    // Takes the first `size` bytes of the buffer over and parses them in place, without a copy.
+    XmlReader(std::unique_ptr<char[]> bytes, std::size_t size, XmlLimits limits = {});
     explicit XmlReader(const char* bytes, XmlLimits limits = {}) : XmlReader(std::string_view(bytes), limits) {}
     ~XmlReader();
     XmlReader(const XmlReader&) = delete;

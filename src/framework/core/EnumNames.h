@@ -45,6 +45,22 @@ std::string EnumName(E value) {
 template <class E>
 bool TryParseEnum(std::string_view text, bool ignoreCase, E& value) {
     using U = std::underlying_type_t<E>;
+    // One plain name, as stored files hold: the same first match, without trimming or splitting.
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    if (!text.empty() && !space(text.front()) && !space(text.back()) && !(text[0] >= '0' && text[0] <= '9') &&
+        text[0] != '-' && text[0] != '+' && text.find(',') == std::string_view::npos) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        for (const auto& m : EnumInfo<E>::members) {
+            bool same = m.name.size() == text.size();
+            for (std::size_t i = 0; same && i < text.size(); ++i)
+                same = ignoreCase ? lower(m.name[i]) == lower(text[i]) : m.name[i] == text[i];
+            if (same) {
+                value = m.value;
+                return true;
+            }
+        }
+        return false;
+    }
     text = detail::TrimSpaces(text);
     if (text.empty()) return false;
     if ((text[0] >= '0' && text[0] <= '9') || text[0] == '-' || text[0] == '+') {

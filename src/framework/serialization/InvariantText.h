@@ -61,7 +61,7 @@ std::size_t ParseShortDecimalPrefix(std::string_view text, T& value) {
     if (digits == 0 || digits > kMaxDigits || scale > kMaxScale) return 0;
     // An exponent or a second point makes it no plain decimal.
     if (p < end && (*p == 'e' || *p == 'E' || *p == '.')) return 0;
-    const T magnitude = static_cast<T>(mantissa) / kPow10[scale];
+    const T magnitude = static_cast<T>(static_cast<std::int64_t>(mantissa)) / kPow10[scale];
     value = negative ? -magnitude : magnitude;
     return static_cast<std::size_t>(p - text.data());
 }

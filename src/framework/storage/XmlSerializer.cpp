@@ -1,7 +1,10 @@
 #include "src/framework/storage/XmlSerializer.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "engine/core/Debug.h"
@@ -92,26 +95,31 @@ private:
     std::string mRefusal;
 };
 
-// The rest of the stream, read straight into the string the reader then parses in place.
+// The rest of the stream, read straight into a buffer the reader then parses in place.
 // Reading stops once past `limit` (the reader refuses such a document).
-std::string ReadBytes(IO::Stream& stream, std::int64_t expected, std::size_t limit) {
-    std::string bytes;
-    std::size_t filled = 0;
-    if (expected > 0) {
-        bytes.resize(static_cast<std::size_t>(expected));
-        while (filled < bytes.size()) {
-            const std::size_t n = stream.Read(bytes.data() + filled, bytes.size() - filled);
-            if (n == 0) break;
-            filled += n;
+struct StreamBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+};
+
+StreamBytes ReadBytes(IO::Stream& stream, std::int64_t expected, std::size_t limit) {
+    StreamBytes bytes;
+    // One byte more than the stream's length, so that the usual read ends without a regrowth.
+    std::size_t capacity = static_cast<std::size_t>(expected > 0 ? expected : 0) + 1;
+    bytes.data = std::make_unique_for_overwrite<char[]>(capacity);
+    for (;;) {
+        if (bytes.size == capacity) {
+            // A stream may hold more than its length said.
+            if (bytes.size > limit) break;
+            const std::size_t grown = std::min(capacity * 2 + 4096, limit + 2);
+            auto larger = std::make_unique_for_overwrite<char[]>(grown);
+            std::memcpy(larger.get(), bytes.data.get(), bytes.size);
+            bytes.data = std::move(larger);
+            capacity = grown;
         }
-        bytes.resize(filled);
-    }
-    // A stream may hold more than its length said.
-    char chunk[4096];
-    while (bytes.size() <= limit) {
-        const std::size_t n = stream.Read(chunk, sizeof chunk);
+        const std::size_t n = stream.Read(bytes.data.get() + bytes.size, capacity - bytes.size);
         if (n == 0) break;
-        bytes.append(chunk, n);
+        bytes.size += n;
     }
     return bytes;
 }
@@ -220,7 +228,8 @@ bool XmlSerializer::Deserialize(IO::Stream* theStream, IEntity* /*theParent*/, I
         const std::int64_t length = theStream->Length() - theStream->Position();
         if (length > static_cast<std::int64_t>(limits.maxBytes))
             throw engine::XmlError("document of " + std::to_string(length) + " bytes is over the limit");
-        engine::XmlReader reader(ReadBytes(*theStream, length, limits.maxBytes), limits);
+        StreamBytes bytes = ReadBytes(*theStream, length, limits.maxBytes);
+        engine::XmlReader reader(std::move(bytes.data), bytes.size, limits);
         bool read = reader.Read();
         while (read) {
             if (reader.nodeType() == engine::XmlReader::NodeType::Element && ReadEntity(reader, theEntity)) {

@@ -418,3 +418,29 @@ TEST(TokenTextTest, FloatTextsAtEveryPowerOfTen) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TokenTextTest, EnumNamesWithAndWithoutLetterCase) {
+    struct Case {
+        const char* text;
+        bool ignoreCase;
+        bool ok;
+        Side value;
+    };
+    const Case cases[] = {
+        {"Right", false, true, Side::Right}, {"right", false, false, Side::None}, {"RIGHT", true, true, Side::Right},
+        {" Left ", false, true, Side::Left}, {"Lef", true, false, Side::None},   {"Lefts", true, false, Side::None},
+        {"", true, false, Side::None},       {"Both", false, true, Side::Both},  {"left,right", true, true, Side::Both},
+        {"3", false, true, Side::Both},      {"-", true, false, Side::None},
+    };
+    for (const Case& c : cases) {
+        Side value = Side::None;
+        EXPECT_EQ(Game::Shapes::Engine::Common::TryParseEnum(c.text, c.ignoreCase, value), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -343,6 +345,53 @@ TEST(EntityXmlTest, AttributeValuesAreTheTokenTextEscaped) {
     values.withControl = true;
     EXPECT_EQ(Write(values, false), "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>");
     EXPECT_EQ(log.Count(engine::LogType::Error, "Stack:"), 1);
+}
+
+// A stream that says it is empty and hands out `text`, then (when `endless`) spaces forever.
+class UnsizedStream : public IO::Stream {
+public:
+    UnsizedStream(std::string text, bool endless) : mText(std::move(text)), mEndless(endless) {}
+    bool CanRead() const override { return true; }
+    bool CanWrite() const override { return false; }
+    std::size_t Read(void* buffer, std::size_t count) override {
+        std::size_t n = std::min(count, mText.size() - mPosition);
+        std::memcpy(buffer, mText.data() + mPosition, n);
+        mPosition += n;
+        if (n == 0 && mEndless) std::memset(buffer, ' ', n = count);
+        handedOut += n;
+        return n;
+    }
+    void Write(const void*, std::size_t) override {}
+    std::int64_t Length() const override { return 0; }
+    std::int64_t Position() const override { return 0; }
+    std::size_t handedOut = 0;
+
+private:
+    std::string mText;
+    std::size_t mPosition = 0;
+    bool mEndless;
+};
+
+TEST(EntityXmlTest, StreamsLongerThanTheySay) {
+    std::string doc = "<Step>";
+    for (int i = 0; i < 3000; ++i) doc += "<Shape Id=\"" + std::to_string(i) + "\" />";
+    doc += "</Step>";
+    UnsizedStream whole(doc, false);
+    Step step;
+    ASSERT_TRUE(XmlSerializer::Deserialize(&whole, nullptr, &step));
+    ASSERT_EQ(step.Count(), 3000);
+    EXPECT_EQ(step[2999]->id, 2999);
+
+    // Past the size limit the document is refused, and reading stops soon after it.
+    engine::test::LogRecorder log;
+    engine::XmlLimits& limits = XmlSerializer::Limits();
+    const engine::XmlLimits saved = limits;
+    limits.maxBytes = 100000;
+    UnsizedStream endless(doc, true);
+    Step other;
+    EXPECT_FALSE(XmlSerializer::Deserialize(&endless, nullptr, &other));
+    EXPECT_LE(endless.handedOut, 2 * limits.maxBytes);
+    limits = saved;
 }
 
 TEST(EntityXmlTest, CollectionOperations) {
