@@ -40,7 +40,8 @@ constexpr std::size_t MaxArrayCount = 0x3FFFFF;  // the three-byte array count f
 constexpr std::size_t RingMin = 2;
 constexpr std::size_t RingMax = 63;
 
-bool TakesPartInRing(const std::u16string& s) { return s.size() >= RingMin && s.size() <= RingMax; }
+bool TakesPartInRing(std::size_t units) { return units >= RingMin && units <= RingMax; }
+bool TakesPartInRing(const std::u16string& s) { return TakesPartInRing(s.size()); }
 
 float ReadFloat(DecodeCursor& in) { return std::bit_cast<float>(static_cast<std::uint32_t>(in.littleEndian(4))); }
 
@@ -350,7 +351,7 @@ void BOR::writeValue(const Value& v, int depth) {
 Value BOR::Decode(std::span<const std::uint8_t> data) { return BOR().DecodeValue(data); }
 
 Value BOR::DecodeValue(std::span<const std::uint8_t> input) {
-    strings.reset();
+    received.reset();
     if (input.empty()) return Value();
     DecodeCursor in(input, 1, "BOR");
     return readValue(in, 0);
@@ -377,7 +378,8 @@ Value BOR::readValue(DecodeCursor& in, int depth) {
     const std::uint8_t head = in.byte();
     const std::uint8_t major = head & 0xE0;
     if (major == 0xE0) return readSingleByteCode(in, head);
-    const std::uint64_t argument = readArgument(in, head & 0x1F);
+    const std::uint8_t low5 = head & 0x1F;
+    const std::uint64_t argument = low5 < 28 ? low5 : readArgument(in, low5);  // most arguments sit in the head
     switch (major) {
     case MajorUnsigned: return Value(static_cast<std::int32_t>(static_cast<std::uint32_t>(argument)));
     case MajorNegative: return Value(static_cast<std::int32_t>(~static_cast<std::uint32_t>(argument)));
@@ -385,23 +387,19 @@ Value BOR::readValue(DecodeCursor& in, int depth) {
     case MajorUtf8: {
         in.checkCount(argument, 1, "string byte");
         auto bytes = in.take(static_cast<std::size_t>(argument));
-        std::u16string s;
         if (major == MajorAscii) {
-            std::uint8_t high = 0;
-            for (std::uint8_t b : bytes) high |= b;
-            if (high >= 0x80) in.fail("non-ASCII byte in an ASCII string");
-            s.assign(bytes.begin(), bytes.end());
-        } else if (!DecodeUtf8Units(bytes.data(), bytes.size(), s)) {
-            in.fail("malformed UTF-8 in a string");
+            if (!IsAscii(bytes)) in.fail("non-ASCII byte in an ASCII string");
+            if (TakesPartInRing(bytes.size()))
+                received.enter(bytes.data(), bytes.size(), DecodedStringRing::Form::Ascii);
+            return Value(std::in_place_type<std::u16string>, bytes.begin(), bytes.end());
         }
-        if (TakesPartInRing(s)) strings.enter(s);
-        return Value(std::move(s));
+        Value text(std::in_place_type<std::u16string>);
+        std::u16string& s = *text.tryGet<std::u16string>();
+        if (!DecodeUtf8Units(bytes.data(), bytes.size(), s)) in.fail("malformed UTF-8 in a string");
+        if (TakesPartInRing(s)) received.enter(bytes.data(), bytes.size(), DecodedStringRing::Form::Utf8);
+        return text;
     }
-    case MajorReference: {
-        const std::u16string& entry = strings.at(static_cast<int>(argument & 0xFF));
-        if (entry.empty()) return Value();
-        return Value(entry);
-    }
+    case MajorReference: return received.at(static_cast<int>(argument & 0xFF));
     case MajorList: {
         if (depth >= MaxNesting) in.fail("nesting deeper than " + std::to_string(MaxNesting) + " levels");
         in.checkCount(argument, 1, "list");
@@ -419,7 +417,7 @@ Value BOR::readValue(DecodeCursor& in, int depth) {
         for (std::uint64_t i = 0; i < argument; ++i) {
             Value key = readValue(in, depth + 1);
             Value value = readValue(in, depth + 1);
-            table->set(std::move(key), std::move(value));
+            table->insertOrAssign(std::move(key), std::move(value));
         }
         return Value(std::move(table));
     }

@@ -17,6 +17,7 @@
 
 #include "src/foundation/CodecError.h"
 #include "src/foundation/ContainerPath.h"
+#include "src/foundation/DecodedStringRing.h"
 #include "src/foundation/StringRing.h"
 #include "src/foundation/Value.h"
 
@@ -52,6 +53,7 @@ private:
     static std::size_t readArrayCount(DecodeCursor& in);
 
     std::vector<std::uint8_t> data;
-    StringRing strings;  // strings of 2 to 63 units written or read in full
+    StringRing strings;  // encoder: strings of 2 to 63 units written in full
+    DecodedStringRing received;  // decoder: the same strings read in full
     ContainerPath path{"BOR", MaxNesting};  // encoder: tables and lists being written
 };

@@ -701,8 +701,8 @@ private:
     }
 
     // Units of UTF-8 bytes already checked when the string was first read.
-    static std::u16string CheckedUnicode(const std::uint8_t* p, std::size_t units) {
-        std::u16string s(units, u'\0');
+    static void CheckedUnicode(const std::uint8_t* p, std::size_t units, std::u16string& s) {
+        s.resize(units);
         for (std::size_t i = 0; i < units; ++i) {
             const std::uint8_t lead = *p;
             if (lead < 0x80) {
@@ -716,15 +716,17 @@ private:
                 p += 3;
             }
         }
-        return s;
     }
 
-    std::u16string StringRef(std::uint32_t number) {
+    // Strings are built inside the value that returns them: moving a short string copies its units.
+    Value StringRef(std::uint32_t number) {
         if (number >= strings_.size()) Fail("reference to string " + std::to_string(number) + " never entered");
         const EnteredString& e = strings_[number];
         const std::uint8_t* start = begin_ + e.offset;
-        if (e.unicode) return CheckedUnicode(start, e.units);
-        return std::u16string(start, start + e.units);
+        if (!e.unicode) return Value(std::in_place_type<std::u16string>, start, start + e.units);
+        Value text(std::in_place_type<std::u16string>);
+        CheckedUnicode(start, e.units, *text.tryGet<std::u16string>());
+        return text;
     }
 
     Value AsciiString(std::uint32_t n) {
@@ -732,16 +734,16 @@ private:
         std::uint8_t high = 0;
         for (std::uint32_t i = 0; i < n; ++i) high |= p_[i];
         if (high >= 0x80) Fail("non-ASCII byte in an ASCII string");
-        std::u16string s(p_, p_ + n);
         EnterString(p_, n, false);
         p_ += n;
-        return Value(std::move(s));
+        return Value(std::in_place_type<std::u16string>, p_ - n, p_);
     }
 
     Value UnicodeString(std::uint32_t n) {
         Need(n);  // each code unit takes at least one byte
         const std::uint8_t* start = p_;
-        std::u16string s(n, u'\0');
+        Value text(std::in_place_type<std::u16string>, n, u'\0');
+        std::u16string& s = *text.tryGet<std::u16string>();
         for (std::uint32_t i = 0; i < n; ++i) {
             const std::uint8_t lead = U8();
             if (lead < 0x80) {
@@ -765,16 +767,16 @@ private:
             }
         }
         EnterString(start, n, true);
-        return Value(std::move(s));
+        return text;
     }
 
     // A string value: counted, a reference, or (where allowed) null.
     Value StringValue(bool allowNull) {
         const std::uint8_t head = U8();
         if (head == TNull && allowNull) return Value();
-        if (head == TStringRef) return Value(StringRef(LE<std::uint16_t>()));
+        if (head == TStringRef) return StringRef(LE<std::uint16_t>());
         if (head >= TStringRefShort && head <= TStringRefShort + 3)
-            return Value(StringRef((std::uint32_t(head & 3) << 8) | U8()));
+            return StringRef((std::uint32_t(head & 3) << 8) | U8());
         const std::uint8_t kind = head & 0xE0;
         if (kind == KAscii) return AsciiString(Count(head));
         if (kind == KUnicode) return UnicodeString(Count(head));
@@ -992,8 +994,8 @@ private:
             }
             case TObject: CheckDepth(depth); return ReadObject(depth + 1);
             case TUnassigned: return Value();
-            case TStringRef: return Value(StringRef(LE<std::uint16_t>()));
-            case 28: case 29: case 30: case 31: return Value(StringRef((std::uint32_t(tag & 3) << 8) | U8()));
+            case TStringRef: return StringRef(LE<std::uint16_t>());
+            case 28: case 29: case 30: case 31: return StringRef((std::uint32_t(tag & 3) << 8) | U8());
             default: break;
         }
         switch (tag & 0xE0) {
@@ -1019,7 +1021,7 @@ private:
                 for (std::uint32_t i = 0; i < n; ++i) {
                     Value key = ReadValue(depth + 1);
                     Value value = ReadValue(depth + 1);
-                    table->set(std::move(key), std::move(value));
+                    table->insertOrAssign(std::move(key), std::move(value));
                 }
                 return Value(std::move(table));
             }

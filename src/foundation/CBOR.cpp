@@ -31,7 +31,8 @@ constexpr std::uint8_t Break = 0xFF;
 
 constexpr std::uint8_t Indefinite = 31;
 
-bool TakesPartInRing(const std::u16string& s) { return s.size() >= 2 && s.size() <= 63; }
+bool TakesPartInRing(std::size_t units) { return units >= 2 && units <= 63; }
+bool TakesPartInRing(const std::u16string& s) { return TakesPartInRing(s.size()); }
 
 float HalfToFloat(std::uint16_t half) {
     const int exponent = (half >> 10) & 0x1F;
@@ -41,13 +42,6 @@ float HalfToFloat(std::uint16_t half) {
     else if (exponent != 31) value = std::ldexp(mantissa + 1024, exponent - 25);
     else value = mantissa == 0 ? std::numeric_limits<double>::infinity() : std::numeric_limits<double>::quiet_NaN();
     return static_cast<float>((half & 0x8000) ? -value : value);
-}
-
-std::u16string AsciiString(DecodeCursor& in, std::span<const std::uint8_t> bytes) {
-    std::uint8_t high = 0;
-    for (std::uint8_t b : bytes) high |= b;
-    if (high >= 0x80) in.fail("non-ASCII byte in an ASCII string");
-    return std::u16string(bytes.begin(), bytes.end());
 }
 
 // Raw bytes of an indefinite-length string up to the next break byte, which is consumed.
@@ -173,30 +167,20 @@ void CBOR::writeValue(const Value& v, int depth) {
 Value CBOR::Decode(std::span<const std::uint8_t> data) { return CBOR().DecodeValue(data); }
 
 Value CBOR::DecodeValue(std::span<const std::uint8_t> input) {
-    strings.reset();
+    received.reset();
     if (input.empty()) return Value();
     DecodeCursor in(input, 0, "CBOR");
     return readValue(in, 0);
 }
 
-namespace {
-
-Value RingEntry(const StringRing& strings, int distance) {
-    const std::u16string& entry = strings.at(distance);
-    if (entry.empty()) return Value();
-    return Value(entry);
-}
-
-} // namespace
-
 Value CBOR::readSimple(DecodeCursor& in, std::uint8_t head) {
-    if (head >= ReferenceBase && head < ReferenceBase + ShortReferenceLimit) return RingEntry(strings, head - ReferenceBase);
+    if (head >= ReferenceBase && head < ReferenceBase + ShortReferenceLimit) return received.at(head - ReferenceBase);
     switch (head) {
     case False: return Value(false);
     case True: return Value(true);
     case LongReference:
         if (in.atEnd()) return Value();
-        return RingEntry(strings, in.byte());
+        return received.at(in.byte());
     case Half: return Value(HalfToFloat(static_cast<std::uint16_t>(in.bigEndian(2))));
     case Single: return Value(std::bit_cast<float>(static_cast<std::uint32_t>(in.bigEndian(4))));
     case Double: return Value(std::bit_cast<double>(in.bigEndian(8)));
@@ -234,13 +218,15 @@ Value CBOR::readValue(DecodeCursor& in, int depth) {
             bytes = in.take(static_cast<std::size_t>(argument));
         }
         if (major == MajorBytes) {
-            std::u16string s = AsciiString(in, bytes);
-            if (TakesPartInRing(s)) strings.enter(s);
-            return Value(std::move(s));
+            if (!IsAscii(bytes)) in.fail("non-ASCII byte in an ASCII string");
+            if (TakesPartInRing(bytes.size()))
+                received.enter(bytes.data(), bytes.size(), DecodedStringRing::Form::Ascii);
+            return Value(std::in_place_type<std::u16string>, bytes.begin(), bytes.end());
         }
-        std::u16string s;
-        if (!DecodeUtf8Units(bytes.data(), bytes.size(), s)) in.fail("malformed UTF-8 in a string");
-        return Value(std::move(s));
+        Value text(std::in_place_type<std::u16string>);
+        if (!DecodeUtf8Units(bytes.data(), bytes.size(), *text.tryGet<std::u16string>()))
+            in.fail("malformed UTF-8 in a string");
+        return text;
     }
     case MajorList: {
         if (depth >= MaxNesting) in.fail("nesting deeper than " + std::to_string(MaxNesting) + " levels");
@@ -264,7 +250,7 @@ Value CBOR::readValue(DecodeCursor& in, int depth) {
             if (!key.is<std::u16string>())
                 in.fail(std::string("table key of kind ") + Value::KindName(key.kind()) + " is not a string");
             Value value = readValue(in, depth + 1);
-            table->set(std::move(key), std::move(value));
+            table->insertOrAssign(std::move(key), std::move(value));
         };
         if (indefinite) {
             while (in.peek() != Break) readPair();

@@ -16,6 +16,7 @@
 
 #include "src/foundation/CodecError.h"
 #include "src/foundation/ContainerPath.h"
+#include "src/foundation/DecodedStringRing.h"
 #include "src/foundation/StringRing.h"
 #include "src/foundation/Value.h"
 
@@ -46,6 +47,7 @@ private:
     Value readSimple(DecodeCursor& in, std::uint8_t head);
 
     std::vector<std::uint8_t> data;
-    StringRing strings;  // ASCII strings of 2 to 63 characters
+    StringRing strings;  // encoder: ASCII strings of 2 to 63 characters
+    DecodedStringRing received;  // decoder: the same strings
     ContainerPath path{"CBOR", MaxNesting};  // encoder: tables and lists being written
 };

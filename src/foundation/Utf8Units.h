@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,12 @@ std::size_t Utf8PerUnitSize(std::u16string_view text);
 // surrogate pair). Returns false on malformed input: bad lead or continuation bytes, overlong forms,
 // values above U+10FFFF or a sequence cut off by the end.
 bool DecodeUtf8Units(const std::uint8_t* bytes, std::size_t size, std::u16string& out);
+
+inline bool IsAscii(std::span<const std::uint8_t> bytes) {
+    std::uint8_t high = 0;
+    for (std::uint8_t b : bytes) high |= b;
+    return high < 0x80;
+}
 
 inline bool IsAscii(std::u16string_view text) {
     for (char16_t unit : text)

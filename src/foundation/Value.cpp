@@ -334,9 +334,15 @@ long Table::findIndex(const Value& key) const { return findIndex(key, slots_.emp
 long Table::findIndex(const Value& key, std::size_t hash) const {
     if (slots_.empty()) {
         if (const auto* ks = key.tryGet<std::u16string>()) {  // the usual key kind, compared directly
+            // Keys of a table often share a length, so the first unit rules most of them out before
+            // the whole key is compared.
+            const std::size_t n = ks->size();
+            const char16_t* k = ks->data();
             for (std::size_t i = 0; i < entries_.size(); ++i) {
                 const auto* es = entries_[i].first.tryGet<std::u16string>();
-                if (es && *es == *ks) return static_cast<long>(i);
+                if (!es || es->size() != n) continue;
+                if (n == 0 || ((*es)[0] == k[0] && std::memcmp(es->data(), k, n * sizeof(char16_t)) == 0))
+                    return static_cast<long>(i);
             }
             return -1;
         }
@@ -391,7 +397,7 @@ Value Table::get(const Value& key) const {
     return v ? *v : Value();
 }
 
-void Table::set(Value key, Value value) {
+void Table::insertOrAssign(Value&& key, Value&& value) {
     const std::size_t h = slots_.empty() ? 0 : key.hash();
     const long i = findIndex(key, h);
     if (i >= 0) {

@@ -105,6 +105,9 @@ public:
     template <class T, std::enable_if_t<std::is_base_of_v<ClassObject, T> && !std::is_same_v<ClassObject, T>, int> = 0>
     Value(std::shared_ptr<T> v) : Value(ObjectPtr(std::move(v))) {}
     Value(char) = delete;  // ambiguous between byte, character and text
+    // Builds the held alternative in place, e.g. a string straight from decoded bytes without moving it.
+    template <class T, class... Args>
+    explicit Value(std::in_place_type_t<T> type, Args&&... args) : data_(type, std::forward<Args>(args)...) {}
 
     // New empty containers.
     static Value NewTable(std::size_t capacity = 0);
@@ -216,7 +219,9 @@ public:
     // Stored value, null when absent.
     Value get(const Value& key) const;
     // Inserts or replaces.
-    void set(Value key, Value value);
+    void set(Value key, Value value) { insertOrAssign(std::move(key), std::move(value)); }
+    // The same for a key and value the caller gives up, sparing their moves into parameters.
+    void insertOrAssign(Value&& key, Value&& value);
     // Inserts null when absent.
     Value& operator[](const Value& key);
     bool erase(const Value& key);

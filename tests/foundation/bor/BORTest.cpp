@@ -137,6 +137,10 @@ TEST(BORDecode, Values) {
         {M({0x64, 0xF0, 0x9F, 0x98, 0x80}), Value(u"\U0001F600")},    // four-byte UTF-8 from a peer
         {M({0xA2, 0x62, 0xC3, 0xA9, 0x62, 0xC3, 0xA9}), ListOf({u"\u00e9", u"\u00e9"})},
         {M({0xC2, 0x41, 0x61, 0x01, 0x41, 0x61, 0x02}), TableOf({{u"a", 2}})},  // later key replaces
+        {M({0xC3, 0x42, 0x61, 0x62, 0x01, 0x42, 0x61, 0x63, 0x02, 0x82, 0x03}),
+         TableOf({{u"ab", 3}, {u"ac", 2}})},  // a key read back from the ring replaces
+        {M({0xA3, 0x64, 0xC3, 0xA9, 0xC3, 0xA9, 0x62, 0xC3, 0xA9, 0x81}),
+         ListOf({u"\u00e9\u00e9", u"\u00e9", u"\u00e9\u00e9"})},  // a UTF-8 entry read back; one unit is no entry
         {M({0xE8, 3, 0xA0}), ArrayOf<bool>(Value::Kind::Bool, {true, false, true})},
         {M({0xEB, 1, 0x00, 0x00, 0x80, 0x3F}), ArrayOf<float>(Value::Kind::Float32, {1.0f})},
         {M({0xEF, 1, 9, 8, 7, 6}), ArrayOf<engine::Color32>(Value::Kind::Color32, {engine::Color32{9, 8, 7, 6}})},

@@ -26,6 +26,19 @@ TEST(TableTest, KeepsInsertionOrderAcrossGrowthReplaceAndErase) {
     EXPECT_TRUE(t.get(u"absent").isNull());
 }
 
+TEST(TableTest, SmallTablesTellApartKeysOfOneLengthAndFirstUnit) {
+    Table t;
+    for (const char16_t* key : {u"abc", u"abd", u"abc", u"xbc", u"", u"", u"abd"})
+        t.set(key, static_cast<int>(t.size()));
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(t.get(u"abc"), Value(2));  // replaced by the later equal key
+    EXPECT_EQ(t.get(u"abd"), Value(4));
+    EXPECT_EQ(t.get(u"xbc"), Value(2));
+    EXPECT_EQ(t.get(u""), Value(4));
+    EXPECT_FALSE(t.contains(u"ab"));
+    EXPECT_FALSE(t.contains(u"abe"));
+}
+
 TEST(TableTest, KeysCompareByKindAndContent) {
     Table t;
     t.set(1, u"int");
