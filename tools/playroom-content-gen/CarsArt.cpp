@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "tools/playroom-content-gen/AccessoryArt.h"
 #include "tools/playroom-content-gen/Canvas.h"
 #include "tools/playroom-content-gen/Shape.h"
 #include "tools/playroom-content-gen/TrackArt.h"
@@ -339,6 +340,7 @@ const std::vector<std::string>& CarsPictures() {
             list.emplace_back(n);
         for (const std::string& n : GaragePictures()) list.push_back(n);
         for (const std::string& n : TrackPictures()) list.push_back(n);
+        for (const std::string& n : AccessoryPictures()) list.push_back(n);
         return list;
     }();
     return names;
@@ -352,6 +354,7 @@ engine::PixelBuffer CarsPicture(const std::string& name) {
     if (name == "spark") return Spark();
     if (name == "tree") return Tree();
     if (name.starts_with("track_")) return TrackPicture(name);
+    if (name.starts_with("acc_")) return AccessoryPicture(name);
     {
         const std::vector<std::string>& garage = GaragePictures();
         for (int i = 0; i < 11; ++i)

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/games/cars/CarAccessories.h"
 #include "content/games/cars/CarsContent.h"
 #include "content/kit/Art.h"
 #include "engine/content/Content.h"
@@ -159,6 +160,7 @@ GameObject* BuildCar(const std::string& key, const std::string& sprite, bool asT
     sounds->engineVol = 0.2f;
     auto* simulator = car->AddComponent<cars::core::CarMovementSimulator>();
     simulator->SetEnabled(true);
+    FitCarAccessories(car, key);
     car->SetActive(true);
     return car;
 }

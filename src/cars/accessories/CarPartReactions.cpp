@@ -1,5 +1,7 @@
 #include "src/cars/accessories/CarPartReactions.h"
 
+#include "src/cars/accessories/OwningCar.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -31,7 +33,7 @@ void OnDropPlaySound::Awake() {
 }
 
 void OnDropPlaySound::Start() {
-    CarWheel* car = CarWheel::instance.get();
+    CarWheel* car = OwningCar(*this);
     _carWheel = car;
     if (car) {
         engine::Ref<CarWheel> ref(car);

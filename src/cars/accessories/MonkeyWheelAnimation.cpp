@@ -1,5 +1,7 @@
 #include "src/cars/accessories/MonkeyWheelAnimation.h"
 
+#include "src/cars/accessories/OwningCar.h"
+
 #include <cmath>
 #include <cstddef>
 
@@ -19,7 +21,8 @@ using core::CarWheel;
 
 void MonkeyWheelAnimation::Start() {
     _lastYPos = transform()->localPosition().y;
-    if (CarWheel* car = CarWheel::instance.get()) {
+    if (CarWheel* car = OwningCar(*this)) {
+        _carWheel = car;
         _carRigidBody2D = car->rb2d;
         if (wheelIndex >= 0 && static_cast<std::size_t>(wheelIndex) < car->wheels.size())
             _wheel = car->wheels[static_cast<std::size_t>(wheelIndex)];
@@ -100,7 +103,7 @@ void MonkeyWheelAnimation::Restart() {
 
 void MonkeyWheelAnimation::Update() {
     if (!_isRightScene) return;
-    const CarWheel* car = CarWheel::instance.get();
+    const CarWheel* car = _carWheel.get();
     if (car && car->isDragging)
         Restart();
     else if (!_isPlayingAnimation)

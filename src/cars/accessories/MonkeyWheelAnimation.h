@@ -13,6 +13,10 @@ class SpriteRenderer;
 class WheelJoint2D;
 } // namespace engine
 
+namespace cars::core {
+class CarWheel;
+}
+
 namespace cars::accessories {
 
 class MonkeyWheelAnimation : public engine::Behaviour {
@@ -57,6 +61,7 @@ private:
     void Subscribe();
     void Unsubscribe();
     bool started_ = false;
+    engine::Ref<core::CarWheel> _carWheel;
 };
 
 } // namespace cars::accessories

@@ -1,5 +1,7 @@
 #include "src/cars/accessories/OnRoadParticles.h"
 
+#include "src/cars/accessories/OwningCar.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"
 #include "src/cars/core/CarScenesManager.h"
@@ -11,8 +13,7 @@ using core::CarScenesManager;
 using core::CarWheel;
 
 void OnRoadParticles::Start() {
-    CarWheel* car = GetComponentInParent<CarWheel>(true);
-    _carWheel = car ? car : CarWheel::instance.get();
+    _carWheel = OwningCar(*this);
     _count = static_cast<int>(_particles.size());
     // The car is built in the garage, where nothing of this shows until a track has loaded.
     SetEmission(false);

@@ -1,5 +1,7 @@
 #include "src/cars/accessories/Rockets.h"
 
+#include "src/cars/accessories/OwningCar.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +17,7 @@ namespace cars::accessories {
 using core::CarWheel;
 
 void Rockets::Start() {
-    CarWheel* car = CarWheel::instance.get();
+    CarWheel* car = OwningCar(*this);
     _carWheel = car;
     if (car) {
         engine::Rigidbody2D* body = car->rb2d.get();

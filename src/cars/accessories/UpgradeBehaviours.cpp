@@ -1,5 +1,7 @@
 #include "src/cars/accessories/UpgradeBehaviours.h"
 
+#include "src/cars/accessories/OwningCar.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,8 +23,8 @@ using race::EndOfRace;
 
 namespace {
 
-engine::Rigidbody2D* CarBody() {
-    CarWheel* car = CarWheel::instance.get();
+engine::Rigidbody2D* CarBody(const engine::Component& part) {
+    CarWheel* car = OwningCar(part);
     return car ? car->rb2d.get() : nullptr;
 }
 
@@ -40,7 +42,7 @@ void BoxShake::Awake() {
     if (engine::Animator* a = anim.get()) a->SetEnabled(false);
 }
 
-void BoxShake::Start() { _carBody = CarBody(); }
+void BoxShake::Start() { _carBody = CarBody(*this); }
 
 void BoxShake::OnEnable() {
     CarScenesManager::onTrackLoaded.Add(this, &BoxShake::EnableBox);
@@ -118,7 +120,7 @@ void Parachute::DisableParachute() {
 
 engine::Routine Parachute::Check() {
     for (;;) {
-        const CarWheel* car = CarWheel::instance.get();
+        const CarWheel* car = OwningCar(*this);
         const bool open = car && car->breaks && HorizontalSpeed(car->rb2d.get()) > kOpenSpeed;
         if (engine::Animator* a = animator.get()) a->SetBool(_isStop, open);
         co_yield engine::WaitForSeconds{kCheckTime};
@@ -132,7 +134,7 @@ int WaterCarScript::IsMoving() {
     return id;
 }
 
-void WaterCarScript::Start() { _carBody = CarBody(); }
+void WaterCarScript::Start() { _carBody = CarBody(*this); }
 
 void WaterCarScript::OnEnable() {
     CarScenesManager::onTrackLoaded.Add(this, &WaterCarScript::EnableAnimator);
@@ -161,7 +163,7 @@ void WaterCarScript::DisableAnimator() {
 engine::Routine WaterCarScript::AnimateFish() {
     co_yield engine::WaitForSeconds{kStartDelay};
     for (;;) {
-        const CarWheel* car = CarWheel::instance.get();
+        const CarWheel* car = OwningCar(*this);
         const bool moving = HorizontalSpeed(_carBody.get()) > kMovingSpeed || (car && car->isDragging);
         if (engine::Animator* a = _animator.get()) a->SetBool(IsMoving(), moving);
         co_yield engine::WaitForSeconds{kCheckTime};
@@ -192,8 +194,10 @@ void TrolleyReset::ResetTrolley() {
 
 // ---- SpinWheel ----
 
+void SpinWheel::Start() { _carWheel = OwningCar(*this); }
+
 void SpinWheel::Update() {
-    const CarWheel* car = CarWheel::instance.get();
+    const CarWheel* car = _carWheel.get();
     _carAcceleration = car ? car->curSpeed / 100 : 0.0f;
     const float limit = std::fabs(clamp);
     speedSpin = std::clamp(speedSpin + _carAcceleration, -limit, limit);

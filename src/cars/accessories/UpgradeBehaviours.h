@@ -16,6 +16,10 @@ class ParticleSystem;
 class Rigidbody2D;
 } // namespace engine
 
+namespace cars::core {
+class CarWheel;
+}
+
 namespace cars::accessories {
 
 class BoxShake : public engine::Behaviour {
@@ -108,7 +112,11 @@ public:
     float clamp = 360;
     float _carAcceleration = 0;
 
+    void Start() override;
     void Update() override;
+
+private:
+    engine::Ref<core::CarWheel> _carWheel;
 };
 
 } // namespace cars::accessories

@@ -231,6 +231,18 @@ TEST_F(CarPartsTest, RocketsTurnRoundOnlyWhenDrivingBackwardFasterThanATenth) {
     EXPECT_TRUE(nearZero(angleAfter(10, 6)));
 }
 
+TEST_F(CarPartsTest, WithSeveralCarsAliveEachRocketFollowsTheCarItSitsOn) {
+    engine::GameObject* part = Part("Rocket");
+    engine::Animator* animator = AddAnimator(part, {}, {"Value"});
+    part->AddComponent<Rockets>();
+    engine::GameObject* other = MakeCar({10, 0}, false);  // woke last, as in the car list
+    ASSERT_EQ(core::CarWheel::instance.get(), other->GetComponent<core::CarWheel>());
+    other->GetComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    HoldCarVelocity({15, 0});
+    StepSeconds(0.1f);
+    EXPECT_NEAR(animator->GetFloat("Value"), 0.5f, 1e-4f);
+}
+
 // ---- turning part, landing sound, loose bodies ----
 
 TEST_F(CarPartsTest, TheTurningPartTurnsByTheSpeedEveryFrameInEveryScene) {
