@@ -444,3 +444,21 @@ TEST(TokenTextTest, EnumNamesWithAndWithoutLetterCase) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TokenTextTest, SevenDigitsCanRoundUpToAPowerOfTen) {
+    // The float above 1e28 is written as "1E+28", which reads as the float below it; that one
+    // is written with its own digits, and from then on the text stays.
+    const float above = std::nextafter(1e28f, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(FormatFloat(above), "1E+28");
+    float back = 0;
+    ASSERT_TRUE(StringBuffer("1E+28").Read(back));
+    EXPECT_LT(back, above);
+    EXPECT_EQ(FormatFloat(back), "9.999999E+27");
+    float again = 0;
+    ASSERT_TRUE(StringBuffer(FormatFloat(back)).Read(again));
+    EXPECT_EQ(again, back);
+}
+
+} // namespace

@@ -27,6 +27,21 @@ void Check(bool condition, const char* what) {
 
 bool SameFloat(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
 
+// "1E+28", "-0.001", "100": a one followed by zeros, in any of the number forms.
+bool IsPowerOfTenText(std::string_view text) {
+    if (!text.empty() && text[0] == '-') text.remove_prefix(1);
+    text = text.substr(0, text.find('E'));
+    bool one = false;
+    for (char c : text) {
+        if (c == '1' && !one) {
+            one = true;
+        } else if (c != '0' && c != '.') {
+            return false;
+        }
+    }
+    return one;
+}
+
 // ---- records shared by the block and XML targets ----
 
 struct Counter : Storage::DataBlock {
@@ -189,8 +204,17 @@ void FuzzTokenText(const std::uint8_t* data, std::size_t size) {
         one.AddLast(token);
         if (one.Read(f)) {
             float back = 0;
-            Check(Ser::StringBuffer(Ser::FormatFloat(f)).Read(back), "written float does not read");
-            Check(SameFloat(back, f) || Ser::FormatFloat(back) == Ser::FormatFloat(f), "float text is not stable");
+            const std::string written = Ser::FormatFloat(f);
+            Check(Ser::StringBuffer(written).Read(back), "written float does not read");
+            if (!SameFloat(back, f) && Ser::FormatFloat(back) != written) {
+                // Seven digits can round a float up to a power of ten that reads as the float
+                // below it ("1E+28" from 1.00000006E+28 reads as 9.99999944E+27), whose text has
+                // one digit more. Only there may the text change, and only once.
+                Check(IsPowerOfTenText(written), "float text is not stable");
+                const std::string again = Ser::FormatFloat(back);
+                float third = 0;
+                Check(Ser::StringBuffer(again).Read(third) && Ser::FormatFloat(third) == again, "float text is not stable");
+            }
         }
         std::int64_t l = 0;
         one.Clear();
