@@ -13,6 +13,7 @@
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "src/cars/accessories/SireneController.h"
 #include "src/cars/core/ResourcesManager.h"
 #include "src/cars/garage/ColorButtons.h"
 #include "src/cars/garage/DragableSticker.h"
@@ -319,6 +320,8 @@ void RegisterUpgradeTemplates() {
                             auto* light = Picture("Light", item->transform(), "spark", {0, 0.2f, -0.01f}, 9, 0.8f);
                             light->color = {0.4f, 0.7f, 1, 0.9f};
                             item->AddComponent<cars::garage::UpgradesEnabledAnimation>()->objects.emplace_back(light->gameObject());
+                            // and it sounds now and then there, silent from the finish on
+                            item->AddComponent<cars::accessories::SireneController>()->sirenSound = Art::Clip("sounds/whoosh");
                         }
                         auto* drag = item->AddComponent<cars::garage::DragableUpgrade>();
                         drag->attachPoint = attach->transform();
