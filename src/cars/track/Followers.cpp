@@ -50,7 +50,8 @@ void FollowScenode::Update() {
 
 void FollowPoint::Start() {
     Instance = this;
-    if (core::CarWheel* car = core::CarWheel::instance.get()) transform()->SetParent(car->transform(), true);
+    // Its own position is its offset from the car, wherever the race has put the car yet.
+    if (core::CarWheel* car = core::CarWheel::instance.get()) transform()->SetParent(car->transform(), false);
 }
 
 void SnowFollow::Update() {

@@ -47,6 +47,9 @@ void SantaController::Start() {
 }
 
 void SantaController::EnableSanta() {
+    // Woken again while he follows (the car's several colliders), he must not count himself as
+    // the other Santa that holds the follow point.
+    if (_following) return;
     FollowPoint* point = FollowPoint::Instance.get();
     if (point && point->isTaken) {
         gameObject()->SetActive(false);

@@ -119,6 +119,18 @@ protected:
     FollowPoint* point = nullptr;
 };
 
+TEST_F(SantaTest, TheFollowPointRidesWithTheCarAtItsOwnOffset) {
+    GameObject* carObject = body->gameObject();
+    carObject->transform()->SetPosition({40, 5, 0});
+    GameObject* other = GameObject::Create("AnotherPoint");
+    other->transform()->SetPosition({1, 2, 0}); // its offset, wherever the car stands when it starts
+    auto* late = other->AddComponent<FollowPoint>();
+    StepFrame();
+    EXPECT_EQ(FollowPoint::Instance.get(), late);
+    EXPECT_EQ(other->transform()->parent(), carObject->transform());
+    EXPECT_NEAR(Vector3::Distance(other->transform()->position(), {41, 7, 0}), 0, 1e-4f);
+}
+
 TEST_F(SantaTest, HeFollowsOnlyACarFasterThanFive) {
     struct Case {
         float carSpeed;
@@ -184,6 +196,9 @@ TEST_F(SantaTest, OnlyOneSantaFollowsAndASecondOneWokenMeanwhileGoesAway) {
     SantaController* second = MakeSanta(-20);
     first->EnableSanta();
     ASSERT_TRUE(point->isTaken);
+    first->EnableSanta(); // woken again by another of the car's colliders
+    EXPECT_TRUE(first->gameObject()->activeSelf());
+    EXPECT_TRUE(first->IsFollowing());
     second->EnableSanta();
     EXPECT_FALSE(second->gameObject()->activeSelf());
     EXPECT_FALSE(second->enabled());
