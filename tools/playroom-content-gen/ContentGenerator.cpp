@@ -26,6 +26,7 @@
 #include "tools/playroom-content-gen/ShapesArt.h"
 #include "tools/playroom-content-gen/Sounds.h"
 #include "tools/playroom-content-gen/WavEncoder.h"
+#include "tools/playroom-content-gen/WinterArt.h"
 
 namespace content_gen {
 
@@ -153,6 +154,10 @@ BuiltBundle BuildBundle(const GameLabel& game, int variant) {
         for (const std::string& name : CarsPictures()) {
             bundle.keys.push_back("cars/" + name);
             archive.Add(bundle.keys.back(), Png(CarsPicture(name)));
+        }
+        for (const std::string& name : WinterPictures()) {
+            bundle.keys.push_back("cars/" + name);
+            archive.Add(bundle.keys.back(), Png(WinterPicture(name)));
         }
     }
     if (game.name == "shapes") {
