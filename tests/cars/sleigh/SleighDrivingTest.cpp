@@ -10,7 +10,11 @@
 #include "engine/physics/ConstantForce2D.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/TargetJoint2D.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/PointerEventData.h"
 #include "src/cars/race/SleighDirection.h"
+#include "src/cars/race/SleighDrag.h"
 #include "src/cars/race/SleighMovement.h"
 #include "src/cars/race/SleighOnGround.h"
 #include "tests/cars/support/CarsTestScene.h"
@@ -221,6 +225,53 @@ TEST_F(SleighDrivingTest, TheTiltIsHeldAtItsLimitAndTheSleighLevelsOutInTheAir) 
     body->SetAngularVelocity(0);
     StepSeconds(2);
     EXPECT_LT(std::fabs(body->rotation()), 30 * 0.1f) << "in the air it eases back level";
+}
+
+TEST_F(SleighDrivingTest, ADraggedSleighStopsDrivingFollowsTheFingerAndDrivesAgainWhenLetGo) {
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->tag = "MainCamera";
+    cameraObject->transform()->SetPosition({-20, 2, -10});
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->orthographicSize = 5;
+    MakeSleigh({-20, 0.3f});
+    auto* drag = sleigh->AddComponent<race::SleighDrag>();
+    StepSeconds(0.5f);
+    Press(Half() + 200); // driving when the finger catches it
+    StepSeconds(0.3f);
+    ASSERT_TRUE(movement->isAccelerate);
+    auto* joint = sleigh->GetComponent<engine::TargetJoint2D>();
+    ASSERT_NE(joint, nullptr);
+    EXPECT_FALSE(joint->enabled());
+
+    engine::PointerEventData pointer;
+    const engine::Vector3 onSleigh = camera->WorldToScreenPoint({body->position().x, body->position().y, 0});
+    pointer.position = {onSleigh.x, onSleigh.y};
+    body->SetRotation(400);
+    drag->OnBeginDrag(pointer);
+    EXPECT_TRUE(drag->IsDragging());
+    EXPECT_FALSE(movement->enabled());
+    EXPECT_FALSE(movement->isAccelerate);
+    EXPECT_TRUE(joint->enabled());
+    EXPECT_EQ(body->velocity().x, 0);
+    EXPECT_NEAR(body->rotation(), 40, 1e-3f) << "whole turns are dropped";
+
+    // The finger carries it up and to the right; it stays within a quarter turn.
+    const engine::Vector3 up = camera->WorldToScreenPoint({-16, 3, 0});
+    pointer.position = {up.x, up.y};
+    drag->OnDrag(pointer);
+    StepSeconds(2);
+    EXPECT_NEAR(drag->_currentDragPosition.x, -16, 0.05f);
+    EXPECT_NEAR(drag->_currentDragPosition.y, 3, 0.05f);
+    EXPECT_GT(body->position().x, -17.5f);
+    EXPECT_GT(body->position().y, 2);
+    EXPECT_LE(std::fabs(body->rotation()), 90.0f);
+
+    drag->OnEndDrag(pointer);
+    EXPECT_FALSE(drag->IsDragging());
+    EXPECT_TRUE(movement->enabled());
+    EXPECT_FALSE(joint->enabled());
+    StepSeconds(1);
+    EXPECT_TRUE(ground->IsOnGround()) << "let go, it falls back onto the road";
 }
 
 } // namespace
