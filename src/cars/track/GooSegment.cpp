@@ -10,6 +10,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/tween/TransformTweens.h"
 #include "src/cars/core/CarView.h"
+#include "src/cars/race/EndOfRace.h"
 
 namespace cars::track {
 
@@ -73,6 +74,7 @@ void GooSegment::OnEnable() {
     SetStickTrigger();
     _currentCurve = RestCurve();
     Subscribe(true);
+    race::EndOfRace::disableComponents.Add(this, &GooSegment::LetGo);
     engine::LineRenderer* line = gameObject()->GetOrAddComponent<engine::LineRenderer>();
     _lineRenderer = line;
     line->numCapVertices = kMaxRoundVertices;
@@ -87,7 +89,23 @@ void GooSegment::OnEnable() {
     _originCurrentCurve = _currentCurve;
 }
 
-void GooSegment::OnDisable() { Subscribe(false); }
+void GooSegment::OnDisable() {
+    Subscribe(false);
+    race::EndOfRace::disableComponents.Remove(this, &GooSegment::LetGo);
+    // The generator puts pieces away behind the car; an end still stuck to a wheel would ride on
+    // with it, out of this strand's reach, and never tear. Put both ends back where they hung.
+    if (StuckElsewhere()) ResetSegment();
+}
+
+bool GooSegment::StuckElsewhere() const {
+    for (const GooStickTrigger* end : {_startStickTrigger.get(), _endStickTrigger.get()})
+        if (end && end->transform()->parent() != end->_originParent.get()) return true;
+    return false;
+}
+
+void GooSegment::LetGo() {
+    if (StuckElsewhere()) UnStick();
+}
 
 float GooSegment::GetLerpValue(float distance) const {
     if (distance < _width || _width <= 0) return 0;

@@ -82,6 +82,10 @@ public:
 private:
     void BlendCurve(const engine::AnimationCurve& stretched, float t);
     void Subscribe(bool on);
+    // An end hangs on something outside the strand (a wheel, another piece of road).
+    bool StuckElsewhere() const;
+    // The finish: a stuck end tears off.
+    void LetGo();
     void FinishUnstick(GooStickTrigger* trigger);
 };
 

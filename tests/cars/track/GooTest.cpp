@@ -8,6 +8,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
+#include "src/cars/race/EndOfRace.h"
 #include "src/cars/track/GooConnector.h"
 #include "src/cars/track/GooSegment.h"
 #include "src/cars/track/GooSlowdownCar.h"
@@ -272,6 +273,32 @@ TEST_F(GooTest, StrandCatchesTheWheelSlowsTheCarOnceAndTearsOff) {
     StepSeconds(0.3f);
     EXPECT_TRUE(segment->EndStickTriggerActive());
     EXPECT_EQ(segment->unsticksCounter, 1);
+}
+
+TEST_F(GooTest, AStrandPutAwayOrFinishedLetsGoOfTheWheel) {
+    for (const bool finish : {false, true}) {
+        GooSegment* segment = MakeStrand({0, 20, 0}, 1);
+        StepFrame();
+        engine::Transform* end = segment->EndPoint();
+        const engine::Vector3 hung = end->localPosition();
+        GameObject* wheel = StickAndStretch(segment, 2);
+        ASSERT_EQ(end->parent(), wheel->transform());
+        if (finish) {
+            race::EndOfRace::disableComponents.Raise();
+            StepSeconds(0.5f);
+        } else {
+            segment->gameObject()->SetActive(false);
+        }
+        EXPECT_EQ(end->parent(), segment->transform()) << finish;
+        EXPECT_NEAR(end->localPosition().x, hung.x, 1e-4f) << finish;
+        EXPECT_TRUE(segment->EndStickTriggerActive()) << finish << ": it can catch again";
+        wheel->transform()->SetPosition({30, 20, 0});
+        StepFrame();
+        EXPECT_EQ(end->parent(), segment->transform()) << finish;
+        engine::Object::Destroy(segment->gameObject());
+        engine::Object::Destroy(wheel);
+        StepFrame();
+    }
 }
 
 } // namespace
