@@ -15,7 +15,7 @@ void HeadlessBackend::SetSize(int width, int height) {
 
 void HeadlessBackend::ClearRect(const PixelRect& rect, Color32 colour) {
     const PixelRect r = rect.Intersect({0, 0, frame_.width, frame_.height});
-    for (int y = r.y; y < r.y + r.height; ++y) std::fill_n(frame_.row(y) + r.x, r.width, colour);
+    frame_.fillRect(r.x, r.y, r.width, r.height, colour);
 }
 
 void HeadlessBackend::Submit(const DrawList& list) { rasterizer_.Draw(list, frame_); }

@@ -216,7 +216,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
         if (camera.clearFlags == CameraClearFlags::SolidColor || camera.clearFlags == CameraClearFlags::Skybox) {
             const PixelRect r = viewport.Intersect({0, 0, px.width, px.height});
             const Color32 c = ClearColour(camera, false);
-            for (int y = r.y; y < r.y + r.height; ++y) std::fill_n(px.row(y) + r.x, r.width, c);
+            px.fillRect(r.x, r.y, r.width, r.height, c);
         }
         offscreen_.Draw(list_, px);
         target->MarkDrawn();
@@ -236,7 +236,15 @@ void RenderSystem::OnRender() {
     for (Camera* c : cameras)
         if (c->targetTexture()) RenderCamera(*c);
     backend_->BeginFrame();
-    backend_->ClearRect({0, 0, backend_->width(), backend_->height()}, {0, 0, 0, 255});
+    // Black where no camera draws; skipped when the first camera to draw clears the whole frame anyway,
+    // since a full-frame clear is a good part of a software frame.
+    const PixelRect frame{0, 0, backend_->width(), backend_->height()};
+    const auto first = std::find_if(cameras.begin(), cameras.end(), [](const Camera* c) { return !c->targetTexture(); });
+    const bool firstClearsFrame =
+        first != cameras.end() &&
+        ((*first)->clearFlags == CameraClearFlags::SolidColor || (*first)->clearFlags == CameraClearFlags::Skybox) &&
+        ToPixelRect((*first)->pixelRect()).Intersect(frame) == frame;
+    if (!firstClearsFrame) backend_->ClearRect(frame, {0, 0, 0, 255});
     for (Camera* c : cameras)
         if (!c->targetTexture()) RenderCamera(*c);
     if (!overlays_.empty()) {

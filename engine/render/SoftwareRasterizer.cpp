@@ -577,7 +577,8 @@ void SoftwareRasterizer::DrawSerial(const DrawList& list, PixelBuffer& target) {
 void SoftwareRasterizer::Draw(const DrawList& list, PixelBuffer& target) {
     if (target.empty() || list.empty()) return;
     const std::int64_t area = static_cast<std::int64_t>(target.width) * target.height;
-    if (threadCount_ == 1 || area < kMinParallelPixels || std::thread::hardware_concurrency() < 2) {
+    static const unsigned cores = std::thread::hardware_concurrency();  // glibc reads /sys on every call
+    if (threadCount_ == 1 || area < kMinParallelPixels || cores < 2) {
         DrawSerial(list, target);
         return;
     }
