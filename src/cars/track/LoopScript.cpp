@@ -78,6 +78,9 @@ void LoopScript::ExitLoop() {
     if (core::CarWheel* car = _car.get()) {
         car->SetEnabled(true);
         car->accelerate = false;
+        // The body has turned a full circle; what later turns it back upright (the finish's
+        // auto-pilot) would otherwise spin it round the whole turn backwards.
+        if (engine::Rigidbody2D* body = car->rb2d.get()) body->SetRotation(std::remainder(body->rotation(), 360.0f));
     }
     _inLoop = false;
     StopCoroutine(_clampCamera);

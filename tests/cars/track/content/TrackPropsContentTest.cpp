@@ -60,25 +60,33 @@ protected:
 };
 
 TEST_F(TrackPropsContentTest, TheCityLoopCarriesADrivenCarRoundAndGivesBackControl) {
-    GameObject* piece = LayFlatPiece("City", 0);
-    auto* loop = piece->GetComponentInChildren<track::LoopScript>();
-    ASSERT_NE(loop, nullptr);
-    core::CarWheel* wheel = PlaceCar(-20);
-    engine::Transform* car = wheel->transform();
+    // From far back at full speed, and from rest just before the run-up.
+    for (const float start : {-30.0f, 6.0f}) {
+        GameObject* piece = LayFlatPiece("City", 0);
+        auto* loop = piece->GetComponentInChildren<track::LoopScript>();
+        ASSERT_NE(loop, nullptr);
+        core::CarWheel* wheel = PlaceCar(start);
+        engine::Transform* car = wheel->transform();
 
-    bool entered = false, upsideDown = false;
-    float highest = 0;
-    Drive(wheel, 60 * 12, [&] {
-        entered = entered || loop->_inLoop;
-        highest = std::max(highest, car->position().y);
-        upsideDown = upsideDown || (loop->_inLoop && std::abs(car->eulerAngles().z - 180) < 30);
-    });
-    EXPECT_TRUE(entered);
-    EXPECT_GT(highest, 6.0f) << "over the top of a loop of radius 4";
-    EXPECT_TRUE(upsideDown);
-    EXPECT_FALSE(loop->_inLoop);
-    EXPECT_TRUE(wheel->enabled()) << "the child drives again";
-    EXPECT_GT(car->position().x, 40) << "out of the loop and on along the road";
+        bool entered = false, upsideDown = false;
+        float highest = 0;
+        Drive(wheel, 60 * 12, [&] {
+            entered = entered || loop->_inLoop;
+            highest = std::max(highest, car->position().y);
+            upsideDown = upsideDown || (loop->_inLoop && std::abs(car->eulerAngles().z - 180) < 30);
+        });
+        EXPECT_TRUE(entered) << start;
+        EXPECT_GT(highest, 4.5f) << start << ": over the top of a loop of radius 3.2";
+        EXPECT_TRUE(upsideDown) << start;
+        EXPECT_FALSE(loop->_inLoop) << start;
+        EXPECT_TRUE(wheel->enabled()) << start << ": the child drives again";
+        EXPECT_GT(car->position().x, 40) << start << ": out of the loop and on along the road";
+        // Upright again, not one full turn on: the finish turns the body back to 0 degrees.
+        EXPECT_LT(std::abs(wheel->rb2d->rotation()), 20) << start;
+        engine::Object::Destroy(piece);
+        engine::Object::Destroy(wheel->gameObject());
+        StepFrame();
+    }
 }
 
 TEST_F(TrackPropsContentTest, EveryGamesCandidatePiecesAreDressed) {
