@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "content/games/cars/CarAccessories.h"
 #include "content/games/cars/CarsContent.h"
 #include "content/games/cars/CarsSceneParts.h"
 #include "content/games/cars/CarsTemplates.h"
@@ -79,9 +80,8 @@ void BuildCarList(const GarageLook& garage) {
     MakeEventSystem();
     MakeTweenHost();
     MakeManagersController();
-    auto* sky = MakeSprite("Sky", nullptr, "menu/sky_day", 72, {0, 0, 30}, -10);
-    auto* skyView = sky->gameObject()->AddComponent<cars::list::SkyView>();
-    skyView->sky = sky;
+    auto* sky = MakeSky("Sky", nullptr, SkyColour(garage.game), {1, 1, 1, 1}, {0, 0, 30}, 1, -10);
+    auto* skyView = sky->gameObject()->GetComponent<cars::list::SkyView>();
     MakeSprite("Ground", nullptr, "menu/ground", 72, {0, -3.35f, 19}, -9);
 
     GameObject* front = GameObject::Create("GarageFront");
@@ -266,6 +266,8 @@ void BuildTrack(const GarageLook& garage) {
 
     GameObject* trackObject = GameObject::Create("Track");
     auto* generator = trackObject->AddComponent<cars::race::TracksGenerator>();
+    // The sky rides with the camera; the generator paints it in the backdrop's colours.
+    generator->backgroundSky = MakeSky("Sky", cameraObject->transform(), SkyColour(game), {1, 1, 1, 1}, {0, 0, 95}, 12, -20);
     generator->startTrackPiece = MakeRoadPiece("StartPiece", {{-40, 0}, {20, 0}}, game);
     GameObject* begin = GameObject::Create("FirstTrackBeginPoint");
     begin->transform()->SetPosition({20, 0, 0});
@@ -327,6 +329,8 @@ void RegisterTrackBackground(const GarageLook& garage) {
         data->length = 50;
         data->onSceneCount = 8;
         data->positionY = -1;
+        data->topColor = SkyColour(game);
+        data->botColor = {1, 1, 1, 1};
         return hills;
     });
 }

@@ -34,31 +34,6 @@ using core::CarMovementSimulator;
 using core::CarSimulationDirection;
 using engine::GameObject;
 
-// ---- SkyView ----
-
-void SkyView::ColorTo(engine::Color top, engine::Color bottom, float time) {
-    tween_.Kill();
-    engine::SpriteRenderer* renderer = sky.get();
-    if (!renderer) return;
-    engine::Material* material = renderer->material();
-    if (time <= 0) {
-        material->SetColor("_Color2", top);
-        material->SetColor("_Color", bottom);
-        return;
-    }
-    const engine::Color fromTop = material->GetColor("_Color2"), fromBottom = material->GetColor("_Color");
-    engine::Ref<engine::SpriteRenderer> ref(renderer);
-    tween_ = engine::tween::To<float>(
-        renderer, [] { return 0.0f; },
-        [ref, fromTop, fromBottom, top, bottom](float t) {
-            if (engine::SpriteRenderer* r = ref.get()) {
-                r->material()->SetColor("_Color2", engine::Color::Lerp(fromTop, top, t));
-                r->material()->SetColor("_Color", engine::Color::Lerp(fromBottom, bottom, t));
-            }
-        },
-        1.0f, time * 2);
-}
-
 // ---- GarageMenuObject ----
 
 void GarageMenuObject::Start() { OpenOrCloseGate(true, nullptr); }

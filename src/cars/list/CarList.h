@@ -16,6 +16,7 @@
 #include "engine/tween/Tween.h"
 #include "src/cars/core/CarMovementSimulator.h"
 #include "src/cars/core/GarageNameEnum.h"
+#include "src/cars/accessories/SkyView.h"
 
 namespace engine {
 class GameObject;
@@ -31,15 +32,8 @@ class Sound;
 
 namespace cars::list {
 
-// The sky behind the garage: a two-colour gradient ("_Color" bottom, "_Color2" top).
-class SkyView : public engine::Behaviour {
-public:
-    engine::Ref<engine::SpriteRenderer> sky;
-    void ColorTo(engine::Color top, engine::Color bottom, float time);
-
-private:
-    engine::Tween tween_;
-};
+// The sky behind the garage is the cars game's two-colour sky.
+using SkyView = accessories::SkyView;
 
 class GarageMenuObject : public engine::Behaviour {
 public:
