@@ -282,6 +282,8 @@ void GooPatch(const Piece& p, float x) {
     pair->SetActive(true);
 }
 
+constexpr float kLoopPush = 6000;
+
 // A loop-the-loop standing on a flat stretch, entered from the left. The climb and the descent are
 // separate colliders so the car can drive in through the descent and out through the climb.
 void Loop(const Piece& p, float centreX, float radius) {
@@ -309,6 +311,8 @@ void Loop(const Piece& p, float centreX, float radius) {
     script->secondPc = arc("Descent", kPi / 4, kPi * 3 / 2);
     Voice(loop, {"sounds/pop", "sounds/whoosh"});
     engine::Ref<track::LoopScript> ref(script);
+    // The run-up: a push that brings even a car starting from rest round the top.
+    SpeedStrip(p, centreX - radius - 3.5f, kLoopPush);
 
     auto relay = [&](const char* name, Vector2 at, Vector2 size, std::function<void(track::LoopScript&)> call) {
         GameObject* gate = GameObject::Create(name, loop->transform());
@@ -768,8 +772,7 @@ using Dressing = std::function<void(const Piece&)>;
 std::vector<Dressing> CityPieces() {
     return {
         [](const Piece& p) {
-            SpeedStrip(p, 5, 4000);
-            Loop(p, 18, 4);
+            Loop(p, 17, 3.2f);
             Stars(p, 24, 2);
         },
         [](const Piece& p) {
