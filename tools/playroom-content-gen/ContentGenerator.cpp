@@ -107,6 +107,7 @@ void AddBuiltinJobs(std::vector<std::function<void()>>& jobs, const fs::path& di
     AddSound(jobs, dir / "sounds/click.wav", ClickSound);
     AddSound(jobs, dir / "sounds/pop.wav", PopSound);
     AddSound(jobs, dir / "sounds/whoosh.wav", WhooshSound);
+    AddSound(jobs, dir / "sounds/siren.wav", SirenSound);
     AddSound(jobs, dir / "sounds/music.wav", MenuMusic);
     // The cars garage's paint canvas loops these while a tool strokes ("Glim Brush/<tool>").
     fs::create_directories(dir / "sounds/glim_brush");

@@ -105,6 +105,23 @@ std::vector<float> WhooshSound() {
     return out;
 }
 
+std::vector<float> SirenSound() {
+    std::vector<float> out(Samples(1.6f));
+    const float duration = static_cast<float>(out.size()) / kRate;
+    float phase = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        // High and low every 0.4 s, gliding between them instead of jumping.
+        const float turn = 0.5f + 0.5f * std::tanh(8.0f * std::sin(kPi * t / 0.4f));
+        const float frequency = 620.0f + 260.0f * turn;
+        phase += 2 * kPi * frequency / kRate;
+        const float edge = std::min({1.0f, t / 0.05f, (duration - t) / 0.15f});
+        out[i] = edge * (0.8f * std::sin(phase) + 0.2f * std::sin(2 * phase));
+    }
+    Normalize(out, 0.4f);
+    return out;
+}
+
 std::vector<float> PaintStrokeSound(std::string_view tool) {
     const bool pencil = tool == "pencil", spray = tool == "spray";
     std::vector<float> out(Samples(1.0f));

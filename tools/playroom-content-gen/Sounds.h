@@ -9,6 +9,7 @@ namespace content_gen {
 std::vector<float> ClickSound();   // 40 ms
 std::vector<float> PopSound();     // 120 ms rising chirp
 std::vector<float> WhooshSound();  // 250 ms noise sweep
+std::vector<float> SirenSound();   // 1.6 s, two tones taking turns, softened at both ends
 std::vector<float> MenuMusic();    // 10 s, loops without a seam
 // The paint canvas's stroke loops (1 s, no seam): "pencil" a light scratch, "brush" a soft swish,
 // "spray" a hiss. Anything else is the brush.

@@ -79,7 +79,7 @@ void FitWheelAnimal(GameObject* car) {
 void FitSiren(GameObject* car) {
     auto* lamp = Picture("Siren", Holder(car), "upgrade_siren", {0.15f, 0.82f, -0.01f}, 6, 0.45f);
     auto* siren = lamp->gameObject()->AddComponent<cars::accessories::SireneController>();
-    siren->sirenSound = Art::Clip("sounds/whoosh");
+    siren->sirenSound = Art::Clip("sounds/siren");
     siren->loopTime = 15;
     siren->volume = 0.5f;
 }

@@ -321,7 +321,7 @@ void RegisterUpgradeTemplates() {
                             light->color = {0.4f, 0.7f, 1, 0.9f};
                             item->AddComponent<cars::garage::UpgradesEnabledAnimation>()->objects.emplace_back(light->gameObject());
                             // and it sounds now and then there, silent from the finish on
-                            item->AddComponent<cars::accessories::SireneController>()->sirenSound = Art::Clip("sounds/whoosh");
+                            item->AddComponent<cars::accessories::SireneController>()->sirenSound = Art::Clip("sounds/siren");
                         }
                         auto* drag = item->AddComponent<cars::garage::DragableUpgrade>();
                         drag->attachPoint = attach->transform();

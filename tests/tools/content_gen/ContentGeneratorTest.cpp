@@ -19,6 +19,7 @@
 #include "engine/content/Sha256.h"
 #include "engine/render/ImageCodec.h"
 #include "tools/playroom-content-gen/CarsArt.h"
+#include "tools/playroom-content-gen/WinterArt.h"
 #include "tools/playroom-content-gen/ContentGenerator.h"
 #include "tools/playroom-content-gen/ShapesArt.h"
 
@@ -145,6 +146,7 @@ TEST_F(ContentGeneratorTest, SoundsAreMonoPcmOfTheirLengths) {
     std::vector<Expected> table{{"sounds/click.wav", 0.03, 0.05, 0.8},
                                 {"sounds/pop.wav", 0.1, 0.14, 0.8},
                                 {"sounds/whoosh.wav", 0.2, 0.3, 0.8},
+                                {"sounds/siren.wav", 1.5, 1.7, 0.8},
                                 {"sounds/music.wav", 8, 12, 0.4},
                                 {"sounds/glim_brush/pencil.wav", 0.95, 1.05, 0.5},
                                 {"sounds/glim_brush/brush.wav", 0.95, 1.05, 0.5},
@@ -197,8 +199,10 @@ TEST_F(ContentGeneratorTest, CatalogDescribesEachDownloadableBundle) {
         std::vector<std::string> names{label + "/background", label + "/jingle", label + "_preview"};
         // The cars bundle also carries the game's own pictures, after the three every game has.
         std::vector<std::string> pictures;
-        if (label == "cars")
+        if (label == "cars") {
             for (const std::string& picture : content_gen::CarsPictures()) pictures.push_back("cars/" + picture);
+            for (const std::string& picture : content_gen::WinterPictures()) pictures.push_back("cars/" + picture);
+        }
         // The shapes bundle carries a piece and a hole per form, then the spoken words and the effects.
         std::vector<std::string> sounds;
         if (label == "shapes") {
