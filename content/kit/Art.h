@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Sprite.h"
@@ -20,6 +21,11 @@ public:
     static engine::Texture2D* Texture(const std::string& path);
     static engine::Sprite* Sprite(const std::string& path, float pixelsPerUnit = 100.0f);
     static engine::AudioClip* Clip(const std::string& path);
+
+    // Starts reading and decoding these pictures on a worker, so that a scene built later finds them
+    // ready; Texture() then waits for its picture if it is still on the way. Failures are logged only
+    // if the picture is then asked for.
+    static void Prefetch(const std::vector<std::string>& paths);
 
     // Forgets loaded files (a new runtime in tests).
     static void Clear();

@@ -1,8 +1,10 @@
 #include "content/scenes/PlayroomContent.h"
 
 #include <iterator>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "content/catalogue/GameCatalogue.h"
 #include "content/games/animals/AnimalsContent.h"
@@ -172,6 +174,10 @@ const std::vector<GameInfo>& Games() {
 
 void RegisterPlayroomContent(const ContentOptions& options) {
     Art::SetDataFolder(options.dataFolder);
+    // The menu's biggest pictures decode while the splash and the first screens play.
+    std::vector<std::string> menuArt{"menu/sky_night", "menu/ground", "ui/panel"};
+    for (const games::GameEntry& entry : games::kGames) menuArt.push_back("tiles/" + std::string(entry.label));
+    Art::Prefetch(menuArt);
     if (!engine::Localization::LoadTable(options.dataFolder / "localization.json"))
         engine::Debug::LogWarning("content: no localization table; terms show as keys");
 
