@@ -56,7 +56,7 @@ engine::Text* MakeText(const std::string& name, engine::Transform* parent, const
     auto* label = rect->gameObject()->AddComponent<engine::Text>();
     std::string translated = engine::Localization::GetTerm(text);
     label->SetText(translated.empty() ? text : translated);
-    label->fontSize = fontSize;
+    label->SetFontSize(fontSize);
     label->SetColor(colour);
     label->alignment = anchor;
     label->raycastTarget = false;

@@ -30,6 +30,7 @@ GameObject* GameObject::CreateInternal(std::string name, Transform* parent,
     t->runtimeState().awoken = true;
     go->transform_ = t;
     go->components_.push_back(t);
+    ++go->componentsVersion_;
     const bool underTemplate = parent && parent->gameObject()->isTemplate();
     go->template_ = asTemplate || underTemplate;
     if (go->template_) {
@@ -56,6 +57,7 @@ void GameObject::Attach(Component* c, unsigned callbackMask, Component* (*clone)
     c->state_.callbackMask = callbackMask;
     c->state_.cloneFn = clone;
     components_.push_back(c);
+    ++componentsVersion_;
     if (Runtime::Impl* rt = RtOrNull()) rt->AwakeAndEnable(c);
 }
 
@@ -76,7 +78,9 @@ void GameObject::SetActive(bool value) {
     activeSelf_ = value;
     if (!alive() || runtimeDestroying_) return;
     const bool parentActive = transform_->parent() ? transform_->parent()->gameObject()->activeInHierarchy_ : true;
+    const bool wasActive = activeInHierarchy_;
     Rt().PropagateActive(this, parentActive);
+    if (alive() && activeInHierarchy_ != wasActive) transform_->OnActiveChanged();
 }
 
 void GameObject::SendMessage(std::string_view method, const MethodArg& arg) const {

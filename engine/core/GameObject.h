@@ -74,6 +74,8 @@ public:
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
     const std::vector<Component*>& components() const { return components_; }
+    // Changes whenever a component is added or removed (for lookups cached per object).
+    unsigned componentsVersion() const { return componentsVersion_; }
 
     // Messages reach the components of an active object, enabled or not; components without
     // the method or with another argument kind are skipped.
@@ -112,6 +114,7 @@ private:
 
     Transform* transform_ = nullptr;
     std::vector<Component*> components_;
+    unsigned componentsVersion_ = 1;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool template_ = false;

@@ -53,6 +53,7 @@ struct Runtime::Impl::CloneAccess {
                 copy->runtimeState().callbackMask = 0;
             }
             go->components_.push_back(copy);
+            ++go->componentsVersion_;
         }
         if (!go->transform_) { // a transform always copies; keep the object usable regardless
             auto* t = new Transform();
@@ -60,6 +61,7 @@ struct Runtime::Impl::CloneAccess {
             t->runtimeState().awoken = true;
             go->transform_ = t;
             go->components_.insert(go->components_.begin(), t);
+            ++go->componentsVersion_;
         }
         for (Transform* child : src->transform_->children()) {
             if (!child->alive()) continue;

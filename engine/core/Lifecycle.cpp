@@ -204,6 +204,7 @@ void Runtime::Impl::DestroyTrees(const std::vector<GameObject*>& roots) {
         if (Transform* p = root->transform()->parent()) {
             // Unlinked first: the parent's hook may read its children.
             root->transform()->parent_ = nullptr;
+            Transform::PosesChanged();
             if (!p->childHoles_) {
                 p->childHoles_ = true;
                 parentsWithHoles.push_back(p);
@@ -252,7 +253,7 @@ void Runtime::Impl::DestroyComponent(Component* c) {
         EndRoutinesOf(b);
         CancelInvokesOf(b, nullptr);
     }
-    if (go) std::erase(go->components_, c);
+    if (go && std::erase(go->components_, c)) ++go->componentsVersion_;
     c->MarkDestroyed();
     graveyard.push_back(c);
 }

@@ -177,6 +177,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         // Detached to the root: it stays in the scene it belonged to.
         rt.AddRoot(go, oldScene ? oldScene : rt.EnsureActiveScene());
     }
+    PosesChanged(); // the world pose moves with the parent when the local one stays
     if (worldPositionStays) {
         localPosition_ = newParent ? newParent->InverseTransformPoint(worldPos) : worldPos;
         localRotation_ = Quaternion::Normalize(newParent ? Quaternion::Inverse(newParent->rotation()) * worldRot : worldRot);
@@ -197,6 +198,27 @@ void Transform::DetachChildren() {
 Vector3 Transform::TransformPoint(Vector3 p) const {
     Vector3 v = localPosition_ + localRotation_ * Vector3::Scale(localScale_, p);
     return parent_ ? parent_->TransformPoint(v) : v;
+}
+
+const Transform::WorldMapping& Transform::localToWorld() const {
+    const std::uint64_t epoch = poseEpoch_.load(std::memory_order_relaxed);
+    if (worldEpoch_ == epoch) return world_;
+    // Scaled local axes: TransformPoint's rotation of the scaled point, one axis at a time
+    // (most objects are not turned, and turning by the identity changes nothing).
+    const Vector3 sx(localScale_.x, 0, 0), sy(0, localScale_.y, 0), sz(0, 0, localScale_.z);
+    const bool turned = !(localRotation_ == Quaternion::identity());
+    const WorldMapping local = turned ? WorldMapping{localRotation_ * sx, localRotation_ * sy, localRotation_ * sz,
+                                                     localPosition_}
+                                      : WorldMapping{sx, sy, sz, localPosition_};
+    if (!parent_) {
+        world_ = local;
+    } else {
+        const WorldMapping& p = parent_->localToWorld();
+        auto axis = [&p](Vector3 v) { return p.x * v.x + p.y * v.y + p.z * v.z; };
+        world_ = {axis(local.x), axis(local.y), axis(local.z), p.Apply(local.origin)};
+    }
+    worldEpoch_ = epoch;
+    return world_;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 w) const {

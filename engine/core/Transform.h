@@ -2,6 +2,8 @@
 // Position, rotation and scale of a game object, and its place in the hierarchy.
 // Derived transforms (the ui module's RectTransform) extend it; see GameObject::Create.
 
+#include <atomic>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -76,11 +78,30 @@ public:
     // Bumped on every write to this transform's local pose (not by parents' moves).
     unsigned poseVersion() const { return poseVersion_; }
 
+    // Local-to-world mapping as axes and origin, kept until any pose or parent changes anywhere,
+    // so that drawing many objects under one parent composes each level once. It may round
+    // differently from TransformPoint in the last bit; use it where that cannot matter.
+    struct WorldMapping {
+        Vector3 x, y, z, origin;
+        Vector3 Apply(Vector3 p) const { return origin + x * p.x + y * p.y + z * p.z; }
+    };
+    const WorldMapping& localToWorld() const;
+    // Changes whenever any pose or parent changes (what cached world values are keyed on).
+    static std::uint64_t poseEpoch() { return poseEpoch_.load(std::memory_order_relaxed); }
+
+    // Set by transforms that lay out rectangles (the ui module's), so hot paths can tell
+    // without a cast.
+    bool isRectTransform() const { return isRect_; }
+
 protected:
+    bool isRect_ = false;
+
     // Hooks for derived transforms.
     virtual void OnLocalPoseChanged() {}
     virtual void OnParentChanged() {}
     virtual void OnChildrenChanged() {}
+    // The object was switched on or off in the hierarchy by SetActive on it.
+    virtual void OnActiveChanged() {}
 
 private:
     friend class GameObject;
@@ -94,8 +115,11 @@ private:
     void DropDestroyedChildren() const;
     void Touch() {
         ++poseVersion_;
+        PosesChanged();
         OnLocalPoseChanged();
     }
+    // Every cached world mapping goes stale (atomic: runtimes may live on several threads).
+    static void PosesChanged() { poseEpoch_.fetch_add(1, std::memory_order_relaxed); }
 
     Vector3 localPosition_;
     Quaternion localRotation_;
@@ -104,6 +128,9 @@ private:
     mutable std::vector<Transform*> children_;
     mutable bool childHoles_ = false;
     unsigned poseVersion_ = 0;
+    mutable WorldMapping world_;
+    mutable std::uint64_t worldEpoch_ = 0; // never current: the epoch starts at 1
+    static inline std::atomic<std::uint64_t> poseEpoch_{1};
 };
 
 } // namespace engine

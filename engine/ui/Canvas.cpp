@@ -143,6 +143,8 @@ void Canvas::OnEnable() {
     if (!rectTransform()) Debug::LogWarning("Canvas on an object without a RectTransform: " + gameObject()->name, this);
     if (CanvasScaler* scaler = GetComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled()) scaler->Handle();
     UpdateRootRect();
+    // Marks made while it was hidden were dropped.
+    LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
 }
 
 void Canvas::OnDisable() {

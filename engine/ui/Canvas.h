@@ -52,7 +52,8 @@ public:
     bool isOverlay() const;
     RectTransform* rectTransform() const;
 
-    // Sizes root canvases to the screen and rebuilds layouts now.
+    // Sizes root canvases to the screen and lays out every visible canvas in full now (the
+    // frame itself lays out only what was marked).
     static void ForceUpdateCanvases();
     // Sizes root canvases to the screen (and their scalers' factors) only.
     static void UpdateRootCanvases();

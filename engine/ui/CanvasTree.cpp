@@ -5,19 +5,38 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 namespace {
 
+RectTransform::UiParts FindParts(const GameObject& go) {
+    RectTransform::UiParts parts;
+    for (Canvas* c : go.GetComponents<Canvas>())
+        if (!parts.canvas) parts.canvas = c;
+    parts.groups = go.GetComponents<CanvasGroup>();
+    parts.masks = go.GetComponents<MaskBase>();
+    parts.graphics = go.GetComponents<Graphic>();
+    return parts;
+}
+
 void Visit(Transform* t, const Transform* root, const Camera* camera, float alpha, bool blocks,
            CanvasTree::Visitor& visitor) {
     GameObject* go = t->gameObject();
     if (!go || !go->activeInHierarchy()) return;
+    // UI objects keep what they carry between frames; anything else is looked at afresh. Read
+    // again after each graphic: a visitor should not add components, but must not crash if so.
+    RectTransform::UiParts found;
+    auto partsNow = [&]() -> const RectTransform::UiParts& {
+        return t->isRectTransform() ? static_cast<RectTransform*>(t)->uiParts() : found;
+    };
+    if (!t->isRectTransform()) found = FindParts(*go);
+    const RectTransform::UiParts& parts = partsNow();
     if (t != root)
-        if (Canvas* c = go->GetComponent<Canvas>(); c && (!c->enabled() || c->overrideSorting)) return;
+        if (Canvas* c = parts.canvas; c && (!c->enabled() || c->overrideSorting)) return;
 
-    for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
+    for (CanvasGroup* g : parts.groups) {
         if (!g->isActiveAndEnabled()) continue;
         if (g->ignoreParentGroups) {
             alpha = g->alpha;
@@ -29,20 +48,20 @@ void Visit(Transform* t, const Transform* root, const Camera* camera, float alph
     }
 
     MaskBase* mask = nullptr;
-    for (MaskBase* m : go->GetComponents<MaskBase>())
+    for (MaskBase* m : parts.masks)
         if (m->isActiveAndEnabled()) {
             mask = m;
             break;
         }
     auto* fullMask = dynamic_cast<Mask*>(mask);
-    for (Graphic* g : go->GetComponents<Graphic>()) {
-        if (!g->isActiveAndEnabled()) continue;
-        visitor.OnGraphic(*g, alpha, blocks, !(fullMask && !fullMask->showMaskGraphic));
+    const bool drawn = !(fullMask && !fullMask->showMaskGraphic);
+    for (std::size_t i = 0; i < partsNow().graphics.size(); ++i) {
+        Graphic* g = partsNow().graphics[i];
+        if (g->alive() && g->isActiveAndEnabled()) visitor.OnGraphic(*g, alpha, blocks, drawn);
     }
     if (mask) visitor.OnPushClip(mask->ScreenClipRect(camera));
-    // Copy: a visitor's graphic may not change the tree, but be safe against it.
-    const std::vector<Transform*> children = t->children();
-    for (Transform* child : children) Visit(child, root, camera, alpha, blocks, visitor);
+    const std::vector<Transform*>& children = t->children();
+    for (std::size_t i = 0; i < children.size(); ++i) Visit(children[i], root, camera, alpha, blocks, visitor);
     if (mask) visitor.OnPopClip();
 }
 

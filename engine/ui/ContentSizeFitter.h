@@ -13,8 +13,11 @@ class ContentSizeFitter : public Behaviour, public ILayoutSelfController {
 public:
     enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
 
-    FitMode horizontalFit = FitMode::Unconstrained;
-    FitMode verticalFit = FitMode::Unconstrained;
+    // Settings mark the layout for a rebuild when they change.
+    FitMode horizontalFit() const { return horizontalFit_; }
+    void SetHorizontalFit(FitMode mode);
+    FitMode verticalFit() const { return verticalFit_; }
+    void SetVerticalFit(FitMode mode);
 
     void SetLayoutHorizontal() override { Fit(0); }
     void SetLayoutVertical() override { Fit(1); }
@@ -24,6 +27,10 @@ public:
 
 private:
     void Fit(int axis);
+    void MarkForRebuild();
+
+    FitMode horizontalFit_ = FitMode::Unconstrained;
+    FitMode verticalFit_ = FitMode::Unconstrained;
 };
 
 } // namespace engine

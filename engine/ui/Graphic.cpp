@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UiSystem.h"
@@ -44,7 +45,10 @@ Material* Graphic::material() {
 
 Graphic::~Graphic() = default;
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const {
+    Transform* t = transform();
+    return t && t->isRectTransform() ? static_cast<RectTransform*>(t) : nullptr;
+}
 
 Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(true); }
 
@@ -94,9 +98,14 @@ void Graphic::AdvanceFades(float deltaTime, float unscaledDeltaTime) {
     std::erase_if(list, [](const Ref<Graphic>& r) { return !r || !r->fade_.running; });
 }
 
+void Graphic::MarkLayoutForRebuild() { LayoutRebuilder::MarkLayoutForRebuild(rectTransform()); }
+
+void Graphic::OnEnable() { MarkLayoutForRebuild(); }
+
 void Graphic::OnDisable() {
     // A fade stops with its object, as a routine would; the renderer keeps the value reached.
     fade_.running = false;
+    MarkLayoutForRebuild();
 }
 
 void Graphic::OnDestroy() { fade_.running = false; }
@@ -111,7 +120,8 @@ Color Graphic::DrawColor(Color base, const UiDrawContext& context) const {
 }
 
 Vector2 Graphic::LocalToScreen(const UiDrawContext& context, Vector2 local) const {
-    return RectTransformUtility::WorldToScreenPoint(context.camera, transform()->TransformPoint({local.x, local.y, 0}));
+    const Vector3 world = transform()->localToWorld().Apply({local.x, local.y, 0});
+    return RectTransformUtility::WorldToScreenPoint(context.camera, world);
 }
 
 float Graphic::PixelsPerUnit(const UiDrawContext& context) const {

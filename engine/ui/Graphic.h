@@ -79,10 +79,13 @@ public:
     // Draw-order bookkeeping (the canvas renderer).
     void SetDepth(int depth) { depth_ = depth; }
 
+    // A graphic may report a layout size (texts, images): switching it marks the layout.
+    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
 protected:
+    void MarkLayoutForRebuild();
     // Colour × renderer colour × canvas-group alpha, as drawn.
     Color DrawColor(Color base, const UiDrawContext& context) const;
     // Draws `uv` of `texture` over the local rectangle `local` (in this object's space).

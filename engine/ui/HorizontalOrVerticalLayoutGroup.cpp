@@ -21,9 +21,9 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int ax
 }
 
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
-    float combinedPadding = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
-    bool controlSize = axis == 0 ? childControlWidth : childControlHeight;
-    bool forceExpand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+    float combinedPadding = static_cast<float>(axis == 0 ? padding_.horizontal() : padding_.vertical());
+    bool controlSize = axis == 0 ? childControlWidth_ : childControlHeight_;
+    bool forceExpand = axis == 0 ? childForceExpandWidth_ : childForceExpandHeight_;
     float totalMin = combinedPadding, totalPreferred = combinedPadding, totalFlexible = 0;
     bool alongOtherAxis = isVertical ^ (axis == 1);
     const auto& children = rectChildren();
@@ -35,14 +35,14 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
             totalPreferred = std::max(preferred + combinedPadding, totalPreferred);
             totalFlexible = std::max(flexible, totalFlexible);
         } else {
-            totalMin += min + spacing;
-            totalPreferred += preferred + spacing;
+            totalMin += min + spacing_;
+            totalPreferred += preferred + spacing_;
             totalFlexible += flexible;
         }
     }
     if (!alongOtherAxis && !children.empty()) {
-        totalMin -= spacing;
-        totalPreferred -= spacing;
+        totalMin -= spacing_;
+        totalPreferred -= spacing_;
     }
     totalPreferred = std::max(totalMin, totalPreferred);
     SetLayoutInputForAxis(totalMin, totalPreferred, totalFlexible, axis);
@@ -52,15 +52,15 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     RectTransform* rt = rectTransform();
     if (!rt) return;
     float size = axis == 0 ? rt->rect().width : rt->rect().height;
-    bool controlSize = axis == 0 ? childControlWidth : childControlHeight;
-    bool forceExpand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+    bool controlSize = axis == 0 ? childControlWidth_ : childControlHeight_;
+    bool forceExpand = axis == 0 ? childForceExpandWidth_ : childForceExpandHeight_;
     float alignment = GetAlignmentOnAxis(axis);
     bool alongOtherAxis = isVertical ^ (axis == 1);
     std::vector<RectTransform*> children = rectChildren();
-    if (reverseArrangement) std::reverse(children.begin(), children.end());
+    if (reverseArrangement_) std::reverse(children.begin(), children.end());
 
     if (alongOtherAxis) {
-        float innerSize = size - (axis == 0 ? padding.horizontal() : padding.vertical());
+        float innerSize = size - (axis == 0 ? padding_.horizontal() : padding_.vertical());
         for (RectTransform* child : children) {
             float min, preferred, flexible;
             GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
@@ -76,12 +76,12 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         return;
     }
 
-    float pos = static_cast<float>(axis == 0 ? padding.left : padding.top);
+    float pos = static_cast<float>(axis == 0 ? padding_.left : padding_.top);
     float itemFlexibleMultiplier = 0;
     float surplus = size - GetTotalPreferredSize(axis);
     if (surplus > 0) {
         if (GetTotalFlexibleSize(axis) == 0)
-            pos = GetStartOffset(axis, GetTotalPreferredSize(axis) - (axis == 0 ? padding.horizontal() : padding.vertical()));
+            pos = GetStartOffset(axis, GetTotalPreferredSize(axis) - (axis == 0 ? padding_.horizontal() : padding_.vertical()));
         else
             itemFlexibleMultiplier = surplus / GetTotalFlexibleSize(axis);
     }
@@ -99,7 +99,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
             float own = axis == 0 ? child->sizeDelta().x : child->sizeDelta().y;
             SetChildAlongAxis(child, axis, pos + (childSize - own) * alignment);
         }
-        pos += childSize + spacing;
+        pos += childSize + spacing_;
     }
 }
 

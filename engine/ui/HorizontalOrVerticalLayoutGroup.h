@@ -9,18 +9,31 @@ namespace engine {
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
-    float spacing = 0;
-    bool childForceExpandWidth = true;
-    bool childForceExpandHeight = true;
-    bool childControlWidth = true;
-    bool childControlHeight = true;
-    bool reverseArrangement = false;
+    float spacing() const { return spacing_; }
+    void SetSpacing(float value) { Set(spacing_, value); }
+    bool childForceExpandWidth() const { return childForceExpandWidth_; }
+    void SetChildForceExpandWidth(bool value) { Set(childForceExpandWidth_, value); }
+    bool childForceExpandHeight() const { return childForceExpandHeight_; }
+    void SetChildForceExpandHeight(bool value) { Set(childForceExpandHeight_, value); }
+    bool childControlWidth() const { return childControlWidth_; }
+    void SetChildControlWidth(bool value) { Set(childControlWidth_, value); }
+    bool childControlHeight() const { return childControlHeight_; }
+    void SetChildControlHeight(bool value) { Set(childControlHeight_, value); }
+    bool reverseArrangement() const { return reverseArrangement_; }
+    void SetReverseArrangement(bool value) { Set(reverseArrangement_, value); }
 
 protected:
     void CalcAlongAxis(int axis, bool isVertical);
     void SetChildrenAlongAxis(int axis, bool isVertical);
 
 private:
+    float spacing_ = 0;
+    bool childForceExpandWidth_ = true;
+    bool childForceExpandHeight_ = true;
+    bool childControlWidth_ = true;
+    bool childControlHeight_ = true;
+    bool reverseArrangement_ = false;
+
     void GetChildSizes(RectTransform* child, int axis, bool controlSize, bool forceExpand, float& min,
                        float& preferred, float& flexible) const;
 };

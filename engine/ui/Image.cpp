@@ -13,7 +13,11 @@
 namespace engine {
 
 Sprite* Image::sprite() const { return sprite_.get(); }
-void Image::SetSprite(Sprite* sprite) { sprite_ = sprite; }
+void Image::SetSprite(Sprite* sprite) {
+    if (sprite == sprite_.get()) return;
+    sprite_ = sprite;
+    MarkLayoutForRebuild(); // the preferred size is the sprite's
+}
 
 void Image::SetFillAmount(float value) { fillAmount_ = Mathf::Clamp01(value); }
 

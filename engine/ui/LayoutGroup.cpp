@@ -18,7 +18,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
         if (!c || !c->gameObject()->activeInHierarchy()) continue;
         bool ignored = false;
         for (LayoutElement* e : c->gameObject()->GetComponents<LayoutElement>())
-            if (e->isActiveAndEnabled() && e->ignoreLayout) ignored = true;
+            if (e->isActiveAndEnabled() && e->ignoreLayout()) ignored = true;
         if (!ignored) rectChildren_.push_back(c);
     }
 }
@@ -30,16 +30,16 @@ void LayoutGroup::SetLayoutInputForAxis(float min, float preferred, float flexib
 }
 
 float LayoutGroup::GetAlignmentOnAxis(int axis) const {
-    int a = static_cast<int>(childAlignment);
+    int a = static_cast<int>(childAlignment_);
     return axis == 0 ? (a % 3) * 0.5f : (a / 3) * 0.5f;
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
     RectTransform* rt = rectTransform();
-    float required = requiredSpaceWithoutPadding + (axis == 0 ? padding.horizontal() : padding.vertical());
+    float required = requiredSpaceWithoutPadding + (axis == 0 ? padding_.horizontal() : padding_.vertical());
     float available = rt ? (axis == 0 ? rt->rect().width : rt->rect().height) : 0;
     float surplus = available - required;
-    return (axis == 0 ? padding.left : padding.top) + surplus * GetAlignmentOnAxis(axis);
+    return (axis == 0 ? padding_.left : padding_.top) + surplus * GetAlignmentOnAxis(axis);
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos) {
@@ -52,6 +52,10 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, f
     if (!child) return;
     child->SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos, size);
 }
+
+void LayoutGroup::SetPadding(RectOffset value) { Set(padding_, value); }
+void LayoutGroup::SetChildAlignment(TextAnchor value) { Set(childAlignment_, value); }
+void LayoutGroup::MarkForRebuild() { LayoutRebuilder::MarkLayoutForRebuild(rectTransform()); }
 
 void LayoutGroup::OnEnable() { LayoutRebuilder::MarkLayoutForRebuild(rectTransform()); }
 void LayoutGroup::OnDisable() { LayoutRebuilder::MarkLayoutForRebuild(rectTransform()); }

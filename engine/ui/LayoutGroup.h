@@ -16,14 +16,18 @@ class RectTransform;
 
 struct RectOffset {
     int left = 0, right = 0, top = 0, bottom = 0;
+    bool operator==(const RectOffset&) const = default;
     int horizontal() const { return left + right; }
     int vertical() const { return top + bottom; }
 };
 
 class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutController {
 public:
-    RectOffset padding;
-    TextAnchor childAlignment = TextAnchor::UpperLeft;
+    // Settings mark the layout for a rebuild when they change.
+    RectOffset padding() const { return padding_; }
+    void SetPadding(RectOffset value);
+    TextAnchor childAlignment() const { return childAlignment_; }
+    void SetChildAlignment(TextAnchor value);
 
     float minWidth() const override { return totalMin_[0]; }
     float preferredWidth() const override { return totalPreferred_[0]; }
@@ -38,6 +42,17 @@ public:
     void OnDisable() override;
 
 protected:
+    // Marks this group's layout when `field` takes a new value.
+    template <class T> void Set(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        MarkForRebuild();
+    }
+    void MarkForRebuild();
+
+    RectOffset padding_;
+    TextAnchor childAlignment_ = TextAnchor::UpperLeft;
+
     RectTransform* rectTransform() const;
     const std::vector<RectTransform*>& rectChildren() const { return rectChildren_; }
     void SetLayoutInputForAxis(float min, float preferred, float flexible, int axis);

@@ -1,18 +1,27 @@
 #include "engine/ui/LayoutRebuilder.h"
 
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ModuleState.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutElementInterfaces.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 namespace {
 
-bool pendingFlag = false;
-bool rebuilding = false;
+// The current runtime's (a new runtime starts with none).
+struct Marks {
+    std::vector<Ref<RectTransform>> roots;
+    bool rebuilding = false;
+};
+Marks& State() { return ModuleState<Marks>::Get(); }
 
 // The layout parts of one object, found once per rebuild. Only objects with a controller
 // matter: elements without one above them are never asked.
@@ -41,7 +50,7 @@ void Collect(RectTransform* rect, std::vector<Node>& out) {
     node.controllers.insert(node.controllers.end(), others.begin(), others.end());
     if (!node.controllers.empty()) out.push_back(std::move(node));
     for (Transform* child : rect->children())
-        if (auto* rt = dynamic_cast<RectTransform*>(child)) Collect(rt, out);
+        if (child->isRectTransform()) Collect(static_cast<RectTransform*>(child), out);
 }
 
 void Rebuild(RectTransform* root) {
@@ -59,28 +68,86 @@ void Rebuild(RectTransform* root) {
         for (ILayoutController* c : n.controllers) c->SetLayoutVertical();
 }
 
-} // namespace
-
-void LayoutRebuilder::MarkLayoutForRebuild(RectTransform*) {
-    if (!rebuilding) pendingFlag = true;
+bool HasLayoutGroup(const Transform* t) {
+    for (Component* c : t->gameObject()->components())
+        if (auto* g = dynamic_cast<LayoutGroup*>(c); g && g->alive() && g->isActiveAndEnabled()) return true;
+    return false;
 }
 
-bool LayoutRebuilder::pending() { return pendingFlag; }
+// A group lays out its children from their reported sizes, so a change in a child may move its
+// siblings: the rebuild starts at the topmost of the unbroken chain of groups above.
+RectTransform* LayoutRoot(RectTransform* rect) {
+    RectTransform* root = rect;
+    for (Transform* p = rect->parent(); p && p->isRectTransform() && HasLayoutGroup(p); p = p->parent())
+        root = static_cast<RectTransform*>(p);
+    return root;
+}
+
+bool Alive(const Ref<RectTransform>& r) { return r.get() && r->alive() && r->gameObject(); }
+
+} // namespace
+
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
+    Marks& marks = State();
+    if (marks.rebuilding || !rect || !rect->alive() || !rect->gameObject()) return;
+    RectTransform* root = LayoutRoot(rect);
+    // Marks come in bursts for the same root; the newest is checked first.
+    for (auto it = marks.roots.rbegin(); it != marks.roots.rend(); ++it)
+        if (it->get() == root) return;
+    marks.roots.emplace_back(root);
+}
+
+bool LayoutRebuilder::pending() { return !State().roots.empty(); }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
-    if (!root || rebuilding) return;
-    rebuilding = true;
+    Marks& marks = State();
+    if (!root || marks.rebuilding) return;
+    marks.rebuilding = true;
     Rebuild(root);
-    rebuilding = false;
+    marks.rebuilding = false;
+}
+
+void LayoutRebuilder::RebuildMarked() {
+    Marks& marks = State();
+    if (marks.rebuilding || marks.roots.empty()) return;
+    std::vector<Ref<RectTransform>> roots;
+    roots.swap(marks.roots);
+    std::erase_if(roots, [](const Ref<RectTransform>& r) { return !Alive(r); });
+    // Only what a full pass over the visible canvases would reach. A root inside another one
+    // that is laid out goes with it: shallower roots are decided first.
+    std::unordered_set<const Transform*> canvases;
+    for (Canvas* canvas : Canvas::DrawOrder()) canvases.insert(canvas->transform());
+    auto depth = [](const Transform* t) {
+        int d = 0;
+        for (; t; t = t->parent()) ++d;
+        return d;
+    };
+    std::vector<std::pair<int, RectTransform*>> byDepth;
+    for (const Ref<RectTransform>& r : roots) byDepth.emplace_back(depth(r.get()), r.get());
+    std::stable_sort(byDepth.begin(), byDepth.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::unordered_set<const Transform*> chosen;
+    std::vector<RectTransform*> work;
+    for (const auto& [d, rt] : byDepth) {
+        bool shown = false, covered = false;
+        for (const Transform* t = rt; t && !covered; t = t->parent()) {
+            covered = t != rt && chosen.count(t);
+            shown = shown || canvases.count(t);
+        }
+        if (shown && !covered && chosen.insert(rt).second) work.push_back(rt);
+    }
+    marks.rebuilding = true;
+    for (RectTransform* rt : work) Rebuild(rt);
+    marks.rebuilding = false;
 }
 
 void LayoutRebuilder::RebuildAll() {
-    if (rebuilding) return;
-    rebuilding = true;
+    Marks& marks = State();
+    if (marks.rebuilding) return;
+    marks.rebuilding = true;
     for (Canvas* canvas : Canvas::DrawOrder())
         if (RectTransform* rt = canvas->rectTransform()) Rebuild(rt);
-    rebuilding = false;
-    pendingFlag = false;
+    marks.rebuilding = false;
+    marks.roots.clear();
 }
 
 } // namespace engine

@@ -1,7 +1,13 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/Mask.h"
 
 namespace engine {
 
@@ -11,9 +17,16 @@ float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 } // namespace
 
+RectTransform::RectTransform(const RectTransform& other)
+    : Transform(other), anchorMin_(other.anchorMin_), anchorMax_(other.anchorMax_), pivot_(other.pivot_),
+      anchoredPosition_(other.anchoredPosition_), sizeDelta_(other.sizeDelta_) {
+    isRect_ = true;
+}
+
 void RectTransform::SetAnchorMin(Vector2 v) {
     if (v == anchorMin_) return;
     anchorMin_ = v;
+    ForgetRect();
     ApplyToLocalPosition();
     RectChanged();
 }
@@ -21,6 +34,7 @@ void RectTransform::SetAnchorMin(Vector2 v) {
 void RectTransform::SetAnchorMax(Vector2 v) {
     if (v == anchorMax_) return;
     anchorMax_ = v;
+    ForgetRect();
     ApplyToLocalPosition();
     RectChanged();
 }
@@ -28,6 +42,7 @@ void RectTransform::SetAnchorMax(Vector2 v) {
 void RectTransform::SetPivot(Vector2 v) {
     if (v == pivot_) return;
     pivot_ = v;
+    ForgetRect();
     ApplyToLocalPosition();
     RectChanged();
 }
@@ -53,6 +68,7 @@ void RectTransform::SetAnchoredPosition3D(Vector3 v) {
 void RectTransform::SetSizeDelta(Vector2 v) {
     if (v == sizeDelta_) return;
     sizeDelta_ = v;
+    ForgetRect();
     RectChanged();
 }
 
@@ -81,6 +97,7 @@ void RectTransform::SetOffsetMin(Vector2 v) {
     Vector2 size = sizeDelta_ - offset;
     Vector2 position = anchoredPosition_ + Vector2{offset.x * (1 - pivot_.x), offset.y * (1 - pivot_.y)};
     sizeDelta_ = size;
+    ForgetRect();
     anchoredPosition_ = position;
     ApplyToLocalPosition();
     RectChanged();
@@ -91,16 +108,20 @@ void RectTransform::SetOffsetMax(Vector2 v) {
     Vector2 size = sizeDelta_ + offset;
     Vector2 position = anchoredPosition_ + Vector2{offset.x * pivot_.x, offset.y * pivot_.y};
     sizeDelta_ = size;
+    ForgetRect();
     anchoredPosition_ = position;
     ApplyToLocalPosition();
     RectChanged();
 }
 
 Rect RectTransform::rect() const {
+    if (rectKnown_) return rect_;
     Vector2 parent = parentSize();
     float w = parent.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
     float h = parent.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
-    return {-pivot_.x * w, -pivot_.y * h, w, h};
+    rect_ = {-pivot_.x * w, -pivot_.y * h, w, h};
+    rectKnown_ = true;
+    return rect_;
 }
 
 void RectTransform::GetLocalCorners(Vector3 (&corners)[4]) const {
@@ -113,7 +134,23 @@ void RectTransform::GetLocalCorners(Vector3 (&corners)[4]) const {
 
 void RectTransform::GetWorldCorners(Vector3 (&corners)[4]) const {
     GetLocalCorners(corners);
-    for (Vector3& c : corners) c = TransformPoint(c);
+    const WorldMapping& world = localToWorld();
+    for (Vector3& c : corners) c = world.Apply(c);
+}
+
+Rect RectTransform::worldBounds() const {
+    const std::uint64_t epoch = poseEpoch();
+    if (boundsEpoch_ == epoch) return bounds_;
+    Vector3 corners[4];
+    GetWorldCorners(corners);
+    Vector2 mn{corners[0].x, corners[0].y}, mx = mn;
+    for (const Vector3& c : corners) {
+        mn = {std::min(mn.x, c.x), std::min(mn.y, c.y)};
+        mx = {std::max(mx.x, c.x), std::max(mx.y, c.y)};
+    }
+    bounds_ = Rect::MinMaxRect(mn.x, mn.y, mx.x, mx.y);
+    boundsEpoch_ = epoch;
+    return bounds_;
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -137,9 +174,25 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     anchorMin_ = aMin;
     anchorMax_ = aMax;
     sizeDelta_ = d;
+    ForgetRect();
     anchoredPosition_ = p;
     ApplyToLocalPosition();
     RectChanged();
+}
+
+const RectTransform::UiParts& RectTransform::uiParts() const {
+    GameObject* go = gameObject();
+    if (!go || parts_.version == go->componentsVersion()) return parts_;
+    parts_ = {};
+    parts_.version = go->componentsVersion();
+    for (Component* c : go->components()) {
+        if (c == this) continue;
+        if (auto* g = dynamic_cast<Graphic*>(c)) parts_.graphics.push_back(g);
+        else if (auto* m = dynamic_cast<MaskBase*>(c)) parts_.masks.push_back(m);
+        else if (auto* group = dynamic_cast<CanvasGroup*>(c)) parts_.groups.push_back(group);
+        else if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && !parts_.canvas) parts_.canvas = canvas;
+    }
+    return parts_;
 }
 
 Vector2 RectTransform::parentSize() const {
@@ -148,7 +201,8 @@ Vector2 RectTransform::parentSize() const {
 }
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    const Transform* p = parent();
+    if (p && p->isRectTransform()) return static_cast<const RectTransform*>(p)->rect();
     return {};
 }
 
@@ -190,24 +244,33 @@ void RectTransform::OnParentChanged() {
 void RectTransform::OnChildrenChanged() {
     // A child attached directly (a copy placed under this object) keeps its anchored values.
     for (Transform* child : children())
-        if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->ReapplyLayout();
+        if (child->isRectTransform()) static_cast<RectTransform*>(child)->ReapplyLayout();
+    LayoutRebuilder::MarkLayoutForRebuild(this);
+}
+
+void RectTransform::OnActiveChanged() {
+    // Groups lay out active children only.
     LayoutRebuilder::MarkLayoutForRebuild(this);
 }
 
 void RectTransform::ReapplyLayout() {
+    ForgetRect();
     ApplyToLocalPosition();
     for (Transform* child : children())
-        if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->ReapplyLayout();
+        if (child->isRectTransform()) static_cast<RectTransform*>(child)->ReapplyLayout();
 }
 
-void RectTransform::RectChanged() {
+void RectTransform::RectChanged(bool mark) {
+    ForgetRect();
     ++rectVersion_;
     for (Transform* child : children())
-        if (auto* rt = dynamic_cast<RectTransform*>(child)) {
+        if (child->isRectTransform()) {
+            auto* rt = static_cast<RectTransform*>(child);
             rt->ApplyToLocalPosition();
-            rt->RectChanged();
+            rt->RectChanged(false);
         }
-    LayoutRebuilder::MarkLayoutForRebuild(this);
+    // The children are inside this object's layout root.
+    if (mark) LayoutRebuilder::MarkLayoutForRebuild(this);
 }
 
 } // namespace engine

@@ -7,18 +7,26 @@
 // transform code (tweens, TransformPoint) sees the rectangle where it is drawn. Writing the
 // local position directly moves the anchored position with it.
 
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
+
+class Canvas;
+class CanvasGroup;
+class Graphic;
+class MaskBase;
 
 class RectTransform : public Transform {
 public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 
-    RectTransform() = default;
-    RectTransform(const RectTransform& other) = default;
+    RectTransform() { isRect_ = true; }
+    // The copy's caches start empty: it belongs to another object.
+    RectTransform(const RectTransform& other);
 
     Vector2 anchorMin() const { return anchorMin_; }
     void SetAnchorMin(Vector2 v);
@@ -44,6 +52,9 @@ public:
     // Corners bottom-left, top-left, top-right, bottom-right.
     void GetLocalCorners(Vector3 (&corners)[4]) const;
     void GetWorldCorners(Vector3 (&corners)[4]) const;
+    // The x/y bounds of the world corners (screen pixels on an overlay canvas), kept while
+    // nothing moves.
+    Rect worldBounds() const;
 
     // Size along an axis with the anchors left as they are.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
@@ -60,17 +71,33 @@ public:
     // Bumped when the rectangle's size or pivot changed (layouts and scroll views watch it).
     unsigned rectVersion() const { return rectVersion_; }
 
+    // The components the canvas walk looks for on this object, in component order; found again
+    // only after a component was added or removed. Entries may be disabled (callers check).
+    struct UiParts {
+        unsigned version = 0; // the object's components version they were found at
+        Canvas* canvas = nullptr;
+        std::vector<CanvasGroup*> groups;
+        std::vector<MaskBase*> masks;
+        std::vector<Graphic*> graphics;
+    };
+    const UiParts& uiParts() const;
+
 protected:
     void OnLocalPoseChanged() override;
     void OnParentChanged() override;
     void OnChildrenChanged() override;
+    void OnActiveChanged() override;
 
 private:
     Rect ParentRect() const;
     Vector2 AnchorReference() const; // in the parent's local space
     void ApplyToLocalPosition();
     void ReadFromLocalPosition();
-    void RectChanged();
+    void RectChanged(bool mark = true);
+    void ForgetRect() {
+        rectKnown_ = false;
+        boundsEpoch_ = 0;
+    }
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
@@ -79,6 +106,14 @@ private:
     Vector2 sizeDelta_{100, 100};
     unsigned rectVersion_ = 0;
     bool applying_ = false;
+    // The rectangle depends on every parent's up to the canvas; it changes only through
+    // RectChanged, which reaches all children.
+    mutable Rect rect_;
+    mutable bool rectKnown_ = false;
+    mutable Rect bounds_;
+    mutable std::uint64_t boundsEpoch_ = 0; // 0: not known
+
+    mutable UiParts parts_;
 };
 
 } // namespace engine

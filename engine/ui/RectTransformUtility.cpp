@@ -39,6 +39,15 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
 
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screen,
                                                         const Camera* camera) {
+    // On an overlay a hit lies inside the rectangle's screen bounds: points well outside them
+    // (most of a long list's rows) are refused without solving for the local point. The pixel
+    // of margin leaves points near an edge to the exact test.
+    if (!camera && rect) {
+        const Rect bounds = ScreenRect(rect, nullptr);
+        if (screen.x < bounds.xMin() - 1 || screen.x > bounds.xMax() + 1 || screen.y < bounds.yMin() - 1 ||
+            screen.y > bounds.yMax() + 1)
+            return false;
+    }
     Vector2 local;
     if (!ScreenPointToLocalPointInRectangle(rect, screen, camera, local)) return false;
     return rect->rect().Contains(local);
@@ -46,6 +55,7 @@ bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rec
 
 Rect RectTransformUtility::ScreenRect(const RectTransform* rect, const Camera* camera) {
     if (!rect) return {};
+    if (!camera) return rect->worldBounds(); // the same sums, kept while nothing moves
     Vector3 corners[4];
     rect->GetWorldCorners(corners);
     Vector2 mn = WorldToScreenPoint(camera, corners[0]), mx = mn;

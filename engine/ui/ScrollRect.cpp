@@ -117,7 +117,10 @@ void ScrollRect::StepAll() {
 }
 
 void ScrollRect::EnsureLayoutHasRebuilt() {
-    if (LayoutRebuilder::pending()) Canvas::ForceUpdateCanvases();
+    if (LayoutRebuilder::pending()) {
+        Canvas::UpdateRootCanvases();
+        LayoutRebuilder::RebuildMarked();
+    }
 }
 
 Bounds ScrollRect::GetContentBounds() const {

@@ -50,7 +50,17 @@ std::vector<RunLine> SplitLines(const std::vector<TextRun>& runs) {
 } // namespace
 
 Font* Text::font() const { return font_.get(); }
-void Text::SetFont(Font* font) { font_ = font; }
+void Text::SetFont(Font* font) {
+    if (font == font_.get()) return;
+    font_ = font;
+    MarkLayoutForRebuild();
+}
+
+void Text::SetText(std::string value) {
+    if (value == text_) return;
+    text_ = std::move(value);
+    MarkLayoutForRebuild();
+}
 
 TextStyle Text::StyleAt(int pixelSize, bool bold, bool italic, int wrapWidth) const {
     TextStyle style;
@@ -59,31 +69,31 @@ TextStyle Text::StyleAt(int pixelSize, bool bold, bool italic, int wrapWidth) co
     style.bold = bold;
     style.italic = italic;
     style.wrapWidth = std::max(0, wrapWidth);
-    style.lineSpacing = lineSpacing;
+    style.lineSpacing = lineSpacing_;
     style.alignment = LineAlignment(alignment);
     return style;
 }
 
-bool Text::UsesRuns() const { return supportRichText && RichText::HasTags(text_); }
+bool Text::UsesRuns() const { return supportRichText_ && RichText::HasTags(text_); }
 
 Vector2 Text::MeasureBlock(float scale, int wrapWidth) const {
-    bool bold = fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic;
-    bool italic = fontStyle == FontStyle::Italic || fontStyle == FontStyle::BoldAndItalic;
+    bool bold = fontStyle_ == FontStyle::Bold || fontStyle_ == FontStyle::BoldAndItalic;
+    bool italic = fontStyle_ == FontStyle::Italic || fontStyle_ == FontStyle::BoldAndItalic;
     TextCache& cache = TextCache::Shared();
     if (!UsesRuns()) {
-        TextLayout layout = cache.Layout(text_, StyleAt(static_cast<int>(std::lround(fontSize * scale)), bold, italic, wrapWidth));
+        TextLayout layout = cache.Layout(text_, StyleAt(static_cast<int>(std::lround(fontSize_ * scale)), bold, italic, wrapWidth));
         return {static_cast<float>(layout.width), static_cast<float>(layout.height)};
     }
     float width = 0, height = 0;
-    for (const RunLine& line : SplitLines(RichText::Parse(text_, fontSize, bold, italic))) {
-        float w = 0, h = static_cast<float>(cache.Layout("A", StyleAt(static_cast<int>(std::lround(fontSize * scale)), bold, italic, 0)).lineHeight);
+    for (const RunLine& line : SplitLines(RichText::Parse(text_, fontSize_, bold, italic))) {
+        float w = 0, h = static_cast<float>(cache.Layout("A", StyleAt(static_cast<int>(std::lround(fontSize_ * scale)), bold, italic, 0)).lineHeight);
         for (const TextRun& r : line.runs) {
             TextLayout l = cache.Layout(r.text, StyleAt(static_cast<int>(std::lround(r.size * scale)), r.bold, r.italic, 0));
             w += l.width;
             h = std::max(h, static_cast<float>(l.lineHeight));
         }
         width = std::max(width, w);
-        height += h * lineSpacing;
+        height += h * lineSpacing_;
     }
     return {width, height};
 }
@@ -92,7 +102,7 @@ float Text::preferredWidth() const { return MeasureBlock(1.0f, 0).x; }
 
 float Text::preferredHeight() const {
     RectTransform* rt = rectTransform();
-    int wrap = horizontalOverflow == HorizontalWrapMode::Wrap && rt ? static_cast<int>(rt->rect().width) : 0;
+    int wrap = horizontalOverflow_ == HorizontalWrapMode::Wrap && rt ? static_cast<int>(rt->rect().width) : 0;
     return MeasureBlock(1.0f, wrap).y;
 }
 
@@ -103,20 +113,20 @@ void Text::Draw(UiDrawContext& context) const {
     if (base.a <= 0) return;
     float scale = PixelsPerUnit(context);
     Rect screen = RectTransformUtility::ScreenRect(rt, context.camera);
-    int wrap = horizontalOverflow == HorizontalWrapMode::Wrap ? static_cast<int>(std::floor(screen.width)) : 0;
-    if (wrap <= 0 && horizontalOverflow == HorizontalWrapMode::Wrap) return; // a zero-width box shows nothing
-    bool bold = fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic;
-    bool italic = fontStyle == FontStyle::Italic || fontStyle == FontStyle::BoldAndItalic;
+    int wrap = horizontalOverflow_ == HorizontalWrapMode::Wrap ? static_cast<int>(std::floor(screen.width)) : 0;
+    if (wrap <= 0 && horizontalOverflow_ == HorizontalWrapMode::Wrap) return; // a zero-width box shows nothing
+    bool bold = fontStyle_ == FontStyle::Bold || fontStyle_ == FontStyle::BoldAndItalic;
+    bool italic = fontStyle_ == FontStyle::Italic || fontStyle_ == FontStyle::BoldAndItalic;
     TextCache& cache = TextCache::Shared();
 
-    bool clip = verticalOverflow == VerticalWrapMode::Truncate;
+    bool clip = verticalOverflow_ == VerticalWrapMode::Truncate;
     if (clip)
         context.list->PushClipRect({static_cast<int>(std::floor(screen.x)), static_cast<int>(std::floor(screen.y)),
                                     static_cast<int>(std::ceil(screen.width)), static_cast<int>(std::ceil(screen.height))});
     float hf = HorizontalFactor(alignment), vf = VerticalFactor(alignment);
 
     if (!UsesRuns()) {
-        const Texture2D* tex = cache.Render(text_, StyleAt(static_cast<int>(std::lround(fontSize * scale)), bold, italic, wrap));
+        const Texture2D* tex = cache.Render(text_, StyleAt(static_cast<int>(std::lround(fontSize_ * scale)), bold, italic, wrap));
         if (tex) {
             float w = static_cast<float>(tex->width()), h = static_cast<float>(tex->height());
             float x = std::round(screen.x + (screen.width - w) * hf);
@@ -124,10 +134,10 @@ void Text::Draw(UiDrawContext& context) const {
             context.list->AddRect(tex, {x, y, w, h}, {0, 0, 1, 1}, Color32::FromColor(base));
         }
     } else {
-        std::vector<RunLine> lines = SplitLines(RichText::Parse(text_, fontSize, bold, italic));
+        std::vector<RunLine> lines = SplitLines(RichText::Parse(text_, fontSize_, bold, italic));
         Vector2 block = MeasureBlock(scale, 0);
         float top = screen.y + (screen.height - block.y) * vf + block.y;
-        int basePixels = static_cast<int>(std::lround(fontSize * scale));
+        int basePixels = static_cast<int>(std::lround(fontSize_ * scale));
         for (const RunLine& line : lines) {
             float lineWidth = 0, lineHeight = static_cast<float>(cache.Layout("A", StyleAt(basePixels, bold, italic, 0)).lineHeight);
             std::vector<TextLayout> layouts;
@@ -148,7 +158,7 @@ void Text::Draw(UiDrawContext& context) const {
                 }
                 x += layouts[i].width;
             }
-            top -= lineHeight * lineSpacing;
+            top -= lineHeight * lineSpacing_;
         }
     }
     if (clip) context.list->PopClipRect();

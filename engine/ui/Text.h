@@ -27,16 +27,24 @@ public:
     Text() = default;
     Text(const Text& other) = default;
 
+    // What changes the text's size marks the layout for a rebuild.
     const std::string& text() const { return text_; }
-    void SetText(std::string value) { text_ = std::move(value); }
+    void SetText(std::string value);
 
-    int fontSize = 14;
-    float lineSpacing = 1.0f;
+    int fontSize() const { return fontSize_; }
+    void SetFontSize(int value) { Set(fontSize_, value); }
+    float lineSpacing() const { return lineSpacing_; }
+    void SetLineSpacing(float value) { Set(lineSpacing_, value); }
+    FontStyle fontStyle() const { return fontStyle_; }
+    void SetFontStyle(FontStyle value) { Set(fontStyle_, value); }
+    bool supportRichText() const { return supportRichText_; }
+    void SetSupportRichText(bool value) { Set(supportRichText_, value); }
+    HorizontalWrapMode horizontalOverflow() const { return horizontalOverflow_; }
+    void SetHorizontalOverflow(HorizontalWrapMode value) { Set(horizontalOverflow_, value); }
+    VerticalWrapMode verticalOverflow() const { return verticalOverflow_; }
+    void SetVerticalOverflow(VerticalWrapMode value) { Set(verticalOverflow_, value); }
+    // Placement inside the rectangle only: the size stays.
     TextAnchor alignment = TextAnchor::UpperLeft;
-    FontStyle fontStyle = FontStyle::Normal;
-    bool supportRichText = true;
-    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
-    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
 
     Font* font() const;
     void SetFont(Font* font);
@@ -47,7 +55,15 @@ public:
 
     void Draw(UiDrawContext& context) const override;
 
+    // Truncated text is clipped to its rectangle.
+    bool DrawsInsideRect() const override { return verticalOverflow_ == VerticalWrapMode::Truncate; }
+
 private:
+    template <class T> void Set(T& field, T value) {
+        if (field == value) return;
+        field = value;
+        MarkLayoutForRebuild();
+    }
     TextStyle StyleAt(int pixelSize, bool bold, bool italic, int wrapWidth) const;
     bool UsesRuns() const;
     // Size of the text block in pixels at `scale` pixels per unit; wrapWidth 0 = no wrapping.
@@ -55,6 +71,12 @@ private:
 
     std::string text_;
     Ref<Font> font_;
+    int fontSize_ = 14;
+    float lineSpacing_ = 1.0f;
+    FontStyle fontStyle_ = FontStyle::Normal;
+    bool supportRichText_ = true;
+    HorizontalWrapMode horizontalOverflow_ = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow_ = VerticalWrapMode::Truncate;
 };
 
 } // namespace engine

@@ -60,17 +60,18 @@ void UiSystem::DetachOverlay() {
 void UiSystem::OnFrameBegin() { AttachOverlay(); }
 
 void UiSystem::OnPointerEvents() {
-    // Screen size as it is now, so pointers hit what will be drawn; layouts only when their
-    // structure changed since the late pass (they re-run in full there every frame).
+    // Screen size as it is now, and layouts marked since the late pass, so pointers hit what
+    // will be drawn.
     Canvas::UpdateRootCanvases();
-    if (LayoutRebuilder::pending()) LayoutRebuilder::RebuildAll();
+    LayoutRebuilder::RebuildMarked();
     if (EventSystem* es = EventSystem::current(); es && es->isActiveAndEnabled()) es->Process();
 }
 
 void UiSystem::OnTweens() { Graphic::AdvanceFades(Time::deltaTime(), Time::unscaledDeltaTime()); }
 
 void UiSystem::OnAfterLateUpdate() {
-    Canvas::ForceUpdateCanvases();
+    Canvas::UpdateRootCanvases();
+    LayoutRebuilder::RebuildMarked();
     ScrollRect::StepAll();
     AttachOverlay();
 }

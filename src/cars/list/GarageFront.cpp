@@ -12,7 +12,7 @@ namespace cars::list {
 void GarageListSpacing::Awake() {
     const engine::Camera* camera = engine::Camera::main();
     auto* layout = GetComponent<engine::HorizontalLayoutGroup>();
-    if (camera && layout) layout->spacing = SpacingFor(camera->aspect());
+    if (camera && layout) layout->SetSpacing(SpacingFor(camera->aspect()));
 }
 
 void GarageMask::Start() {

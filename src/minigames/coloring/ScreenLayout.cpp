@@ -25,7 +25,7 @@ void ResizingByAspectRation::ApplyAspect(float aspect) {
         palette->SetOffsetMin({palette->offsetMin().x, 0});
     }
     if (widest)
-        if (engine::VerticalLayoutGroup* group = _verticalLayoutGroup.get()) group->spacing = 40;
+        if (engine::VerticalLayoutGroup* group = _verticalLayoutGroup.get()) group->SetSpacing(40);
     for (auto& ref : palettes) {
         engine::Transform* button = ref.get();
         if (!button) continue;

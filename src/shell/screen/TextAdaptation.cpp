@@ -7,8 +7,8 @@
 void ScaleTextFont::TakeStartValues() {
     text = GetComponent<engine::Text>();
     if (engine::Text* t = text.get()) {
-        startFontSize = t->fontSize;
-        startLineSpacing = t->lineSpacing;
+        startFontSize = t->fontSize();
+        startLineSpacing = t->lineSpacing();
     }
 }
 
@@ -50,5 +50,5 @@ size_t CharacterCount(const std::string& s) {
 
 void ResizeText::Start() {
     engine::Text* t = text.get();
-    if (t && CharacterCount(t->text()) > kLongLabel) t->fontSize = kLongLabelFontSize;
+    if (t && CharacterCount(t->text()) > kLongLabel) t->SetFontSize(kLongLabelFontSize);
 }

@@ -147,7 +147,7 @@ TEST_F(StartScreenTest, TheGarageListSpacingFollowsTheScreenShape) {
     auto* rowSpacing = row->AddComponent<list::GarageListSpacing>();
     rowSpacing->wide = 42;
     row->SetActive(true);
-    EXPECT_EQ(layout->spacing, 42);
+    EXPECT_EQ(layout->spacing(), 42);
 }
 
 TEST_F(StartScreenTest, TheGarageMaskLetsTheListedPartsShowInTheCarList) {

@@ -161,6 +161,41 @@ TEST_F(TransformTest, RotationWritesNormaliseAndZeroBecomesIdentity) {
     EXPECT_NEAR(go->transform()->localEulerAngles().z, expected, 1e-3);
 }
 
+TEST_F(TransformTest, CachedWorldMappingFollowsEveryChangeAboveIt) {
+    // A chain a > b > c, read through the cache after each change; TransformPoint is the truth.
+    auto* a = GameObject::Create("A");
+    auto* b = GameObject::Create("B", a->transform());
+    auto* c = GameObject::Create("C", b->transform());
+    auto* other = GameObject::Create("Other");
+    other->transform()->SetPosition({-7, 3, 1});
+    other->transform()->SetEulerAngles({0, 30, 0});
+    Transform* ta = a->transform();
+    Transform* tb = b->transform();
+    Transform* tc = c->transform();
+    const Vector3 probe{1.5f, -2, 0.25f};
+    const struct {
+        const char* change;
+        void (*apply)(Transform* a, Transform* b, Transform* c, Transform* other);
+    } changes[] = {
+        {"root moved", [](Transform* t, Transform*, Transform*, Transform*) { t->SetPosition({5, 1, 0}); }},
+        {"middle turned", [](Transform*, Transform* t, Transform*, Transform*) { t->SetLocalEulerAngles({0, 0, 45}); }},
+        {"middle scaled", [](Transform*, Transform* t, Transform*, Transform*) { t->SetLocalScale({2, 0.5f, 1}); }},
+        {"leaf moved", [](Transform*, Transform*, Transform* t, Transform*) { t->SetLocalPosition({0, 3, 0}); }},
+        {"root turned", [](Transform* t, Transform*, Transform*, Transform*) { t->Rotate({10, 0, 20}); }},
+        {"middle moved under another keeping its local pose",
+         [](Transform*, Transform* t, Transform*, Transform* o) { t->SetParent(o, false); }},
+        {"middle back keeping its world pose", [](Transform* r, Transform* t, Transform*, Transform*) { t->SetParent(r, true); }},
+        {"middle to the scene root", [](Transform*, Transform* t, Transform*, Transform*) { t->SetParent(nullptr, false); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.change);
+        (void)tc->localToWorld(); // cached before the change
+        change.apply(ta, tb, tc, other->transform());
+        ExpectNear(tc->localToWorld().Apply(probe), tc->TransformPoint(probe));
+        ExpectNear(tb->localToWorld().Apply(probe), tb->TransformPoint(probe));
+    }
+}
+
 TEST(MathTest, EulerRoundTripsInZeroTo360) {
     const Vector3 cases[] = {{0, 0, 0}, {0, 0, 270}, {30, 0, 0}, {0, 45, 0}, {10, 20, 30}, {350, 10, 200}};
     for (Vector3 e : cases) {

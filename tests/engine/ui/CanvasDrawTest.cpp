@@ -163,7 +163,7 @@ TEST_F(CanvasDrawTest, TextDrawsInsideItsRectangle) {
     RectTransform* box = MakeRect("Box", canvas->transform(), {0, 0}, {0, 0}, {400, 300}, {200, 60});
     auto* text = box->gameObject()->AddComponent<Text>();
     text->SetText("HHHH");
-    text->fontSize = 40;
+    text->SetFontSize(40);
     text->alignment = TextAnchor::MiddleCenter;
     text->SetColor(kGreen);
     StepFrame();

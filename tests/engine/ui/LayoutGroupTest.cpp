@@ -46,15 +46,17 @@ protected:
 TEST_F(LayoutGroupTest, VerticalGroupStacksActiveChildrenWithPaddingAndSpacing) {
     RectTransform* panel = Panel();
     auto* group = panel->gameObject()->AddComponent<VerticalLayoutGroup>();
-    group->padding = {10, 0, 20, 5};
-    group->spacing = 5;
-    group->childControlWidth = group->childControlHeight = false;
-    group->childForceExpandWidth = group->childForceExpandHeight = false;
+    group->SetPadding({10, 0, 20, 5});
+    group->SetSpacing(5);
+    group->SetChildControlWidth(false);
+    group->SetChildControlHeight(false);
+    group->SetChildForceExpandWidth(false);
+    group->SetChildForceExpandHeight(false);
     RectTransform* a = MakeRect("A", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 40});
     RectTransform* hidden = MakeRect("Hidden", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 500});
     hidden->gameObject()->SetActive(false);
     RectTransform* ignored = MakeRect("Ignored", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {33, 44}, {10, 10});
-    ignored->gameObject()->AddComponent<LayoutElement>()->ignoreLayout = true;
+    ignored->gameObject()->AddComponent<LayoutElement>()->SetIgnoreLayout(true);
     RectTransform* b = MakeRect("B", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 30});
 
     StepFrame();
@@ -63,7 +65,7 @@ TEST_F(LayoutGroupTest, VerticalGroupStacksActiveChildrenWithPaddingAndSpacing) 
     EXPECT_EQ(ignored->anchoredPosition(), Vector2(33, 44)) << "left where it was";
     EXPECT_FLOAT_EQ(group->preferredHeight(), 20 + 40 + 5 + 30 + 5);
 
-    group->childAlignment = TextAnchor::MiddleCenter;
+    group->SetChildAlignment(TextAnchor::MiddleCenter);
     LayoutRebuilder::ForceRebuildLayoutImmediate(panel);
     // Centred within the padded area (10 on the left): x from −100 + 10 + (190 − w)/2.
     ExpectRect(a, Rect::MinMaxRect(-20, -10, 30, 30));
@@ -73,13 +75,13 @@ TEST_F(LayoutGroupTest, VerticalGroupStacksActiveChildrenWithPaddingAndSpacing) 
 TEST_F(LayoutGroupTest, HorizontalGroupSharesSurplusByFlexibilityAndFillsTheHeight) {
     RectTransform* panel = Panel({300, 100});
     auto* group = panel->gameObject()->AddComponent<HorizontalLayoutGroup>();
-    group->spacing = 10;
-    group->padding = {0, 0, 5, 5};
+    group->SetSpacing(10);
+    group->SetPadding({0, 0, 5, 5});
     const float preferred[3] = {50, 50, 100};
     RectTransform* children[3];
     for (int i = 0; i < 3; ++i) {
         children[i] = MakeRect(("C" + std::to_string(i)).c_str(), panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1, 1});
-        children[i]->gameObject()->AddComponent<LayoutElement>()->preferredWidthValue = preferred[i];
+        children[i]->gameObject()->AddComponent<LayoutElement>()->SetPreferredWidth(preferred[i]);
     }
     StepFrame();
     // 300 − (200 + 20) = 80 shared equally by the forced flexibility of 1 each.
@@ -112,12 +114,12 @@ TEST_P(GridLayout, PlacesCellsFromTheStartCorner) {
     const GridCase& c = GetParam();
     RectTransform* panel = Panel({320, 300}); // 3 columns of 100 + 10 fit
     auto* grid = panel->gameObject()->AddComponent<GridLayoutGroup>();
-    grid->cellSize = {100, 50};
-    grid->spacing = {10, 10};
-    grid->startCorner = c.corner;
-    grid->startAxis = c.axis;
-    grid->constraint = c.constraint;
-    grid->constraintCount = 2;
+    grid->SetCellSize({100, 50});
+    grid->SetSpacing({10, 10});
+    grid->SetStartCorner(c.corner);
+    grid->SetStartAxis(c.axis);
+    grid->SetConstraint(c.constraint);
+    grid->SetConstraintCount(2);
     std::vector<RectTransform*> cells;
     for (int i = 0; i < c.count; ++i)
         cells.push_back(MakeRect(("Cell" + std::to_string(i)).c_str(), panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {7, 7}));
@@ -141,20 +143,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LayoutGroupTest, ContentSizeFitterTakesTheGroupsPreferredSize) {
     RectTransform* content = MakeRect("Content", canvas->transform(), {0, 1}, {1, 1}, {0, 0}, {0, 10}, {0.5f, 1});
     auto* group = content->gameObject()->AddComponent<VerticalLayoutGroup>();
-    group->padding = {0, 0, 5, 5};
-    group->spacing = 10;
+    group->SetPadding({0, 0, 5, 5});
+    group->SetSpacing(10);
     auto* fitter = content->gameObject()->AddComponent<ContentSizeFitter>();
-    fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    fitter->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
     for (int i = 0; i < 4; ++i) {
         RectTransform* item = MakeRect("Item", content, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
-        item->gameObject()->AddComponent<LayoutElement>()->preferredHeightValue = 40;
+        item->gameObject()->AddComponent<LayoutElement>()->SetPreferredHeight(40);
     }
     StepFrame();
     EXPECT_FLOAT_EQ(content->rect().height, 5 + 4 * 40 + 3 * 10 + 5);
     EXPECT_FLOAT_EQ(content->rect().width, 800) << "the width still follows the stretched anchors";
 
     MakeRect("Late", content, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10})
-        ->gameObject()->AddComponent<LayoutElement>()->preferredHeightValue = 40;
+        ->gameObject()->AddComponent<LayoutElement>()->SetPreferredHeight(40);
     StepFrame();
     EXPECT_FLOAT_EQ(content->rect().height, 250) << "grows with a new child";
 }
@@ -175,10 +177,10 @@ TEST_F(LayoutGroupTest, FitterSizesTextToItsPreferredWidth) {
     RectTransform* label = MakeRect("Label", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {5, 5});
     auto* text = label->gameObject()->AddComponent<Text>();
     text->SetText("Hello");
-    text->fontSize = 20;
+    text->SetFontSize(20);
     auto* fitter = label->gameObject()->AddComponent<ContentSizeFitter>();
-    fitter->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
-    fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    fitter->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    fitter->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
     StepFrame();
     float w1 = label->rect().width;
     EXPECT_GT(w1, 20);
@@ -215,14 +217,14 @@ TEST_F(LayoutGroupTest, LayoutUtilityPicksSizesByPriority) {
         RectTransform* rect = MakeRect("Sized", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
         for (const Element& e : c.elements) {
             auto* element = rect->gameObject()->AddComponent<LayoutElement>();
-            element->minWidthValue = e.min;
-            element->preferredWidthValue = e.preferred;
-            element->flexibleWidthValue = e.flexible;
+            element->SetMinWidth(e.min);
+            element->SetPreferredWidth(e.preferred);
+            element->SetFlexibleWidth(e.flexible);
             // Heights: twice the widths, so that a mixed-up axis shows.
-            element->minHeightValue = e.min < 0 ? -1 : 2 * e.min;
-            element->preferredHeightValue = e.preferred < 0 ? -1 : 2 * e.preferred;
-            element->flexibleHeightValue = e.flexible < 0 ? -1 : 2 * e.flexible;
-            element->priority = e.priority;
+            element->SetMinHeight(e.min < 0 ? -1 : 2 * e.min);
+            element->SetPreferredHeight(e.preferred < 0 ? -1 : 2 * e.preferred);
+            element->SetFlexibleHeight(e.flexible < 0 ? -1 : 2 * e.flexible);
+            element->SetLayoutPriority(e.priority);
             element->SetEnabled(e.enabled);
         }
         EXPECT_FLOAT_EQ(LayoutUtility::GetMinWidth(rect), c.min);

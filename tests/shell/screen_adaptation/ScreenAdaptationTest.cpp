@@ -115,8 +115,8 @@ TEST_F(ScreenAdaptation, ScaleTextFontResetFillsTheScriptTable) {
     for (Case c : {Case{70, 94, 105, 105, 87}, Case{250, 300, 300, 300, 300}, Case{200, 270, 300, 300, 250}}) {
         GameObject* go = GameObject::CreateWith<RectTransform>("Label");
         auto* text = go->AddComponent<engine::Text>();
-        text->fontSize = c.size;
-        text->lineSpacing = 1.2f;
+        text->SetFontSize(c.size);
+        text->SetLineSpacing(1.2f);
         auto* scale = go->AddComponent<ScaleTextFont>();
         scale->Reset();
         ASSERT_EQ(scale->languagesForScale.size(), 4u);
@@ -137,11 +137,11 @@ TEST_F(ScreenAdaptation, OnlyLabelsLongerThanTwentyCharactersShrink) {
                                std::pair{std::string("ДДДДДДДДДДДДДДДДДДДД"), 70}}) {
         GameObject* go = GameObject::CreateWith<RectTransform>("Label");
         auto* text = go->AddComponent<engine::Text>();
-        text->fontSize = 70;
+        text->SetFontSize(70);
         text->SetText(label);
         go->AddComponent<ResizeText>()->text = text;
         StepFrame();
-        EXPECT_EQ(text->fontSize, size) << label;
+        EXPECT_EQ(text->fontSize(), size) << label;
     }
 }
 
