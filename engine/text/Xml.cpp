@@ -188,25 +188,53 @@ std::string_view XmlReader::value() const {
 
 bool XmlReader::isEmptyElement() const { return type_ == NodeType::Element && !impl_->firstChild; }
 
+const std::vector<XmlReader::Attribute>& XmlReader::attributes() const {
+    if (!attributesCollected_) {
+        attributesCollected_ = true;
+        if (type_ == NodeType::Element && !impl_->atEnd)
+            for (pugi::xml_attribute a = impl_->node.first_attribute(); a; a = a.next_attribute())
+                attributes_.push_back({a.name(), a.value()});
+    }
+    return attributes_;
+}
+
+bool XmlReader::FirstAttribute(AttributeCursor& cursor) const {
+    pugi::xml_attribute a;
+    if (type_ == NodeType::Element && !impl_->atEnd) a = impl_->node.first_attribute();
+    cursor.handle = a.internal_object();
+    if (!cursor.handle) return false;
+    cursor.name = a.name();
+    cursor.value = a.value();
+    return true;
+}
+
+bool XmlReader::NextAttribute(AttributeCursor& cursor) const {
+    if (!cursor.handle) return false;
+    const pugi::xml_attribute a =
+        pugi::xml_attribute(static_cast<pugi::xml_attribute_struct*>(cursor.handle)).next_attribute();
+    cursor.handle = a.internal_object();
+    if (!cursor.handle) return false;
+    cursor.name = a.name();
+    cursor.value = a.value();
+    return true;
+}
+
 const std::string_view* XmlReader::GetAttribute(std::string_view name) const {
-    for (const Attribute& a : attributes_)
+    for (const Attribute& a : attributes())
         if (a.name == name) return &a.value;
     return nullptr;
 }
 
 void XmlReader::Enter() {
     attributes_.clear();
+    attributesCollected_ = false;
     Impl& m = *impl_;
     const pugi::xml_node n = m.node;
     m.firstChild = pugi::xml_node();
     if (n.type() == pugi::node_element) {
         type_ = m.atEnd ? NodeType::EndElement : NodeType::Element;
         m.name = n.name();
-        if (!m.atEnd) {
-            m.firstChild = n.first_child();
-            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
-                attributes_.push_back({a.name(), a.value()});
-        }
+        if (!m.atEnd) m.firstChild = n.first_child();
     } else {
         type_ = NodeType::Text;
     }

@@ -74,6 +74,13 @@ public:
         std::string_view name;
         std::string_view value;
     };
+    // One attribute while walking them in place (FirstAttribute, NextAttribute): name and value
+    // are NUL-terminated and stay valid while the document is read.
+    struct AttributeCursor {
+        const char* name = nullptr;
+        const char* value = nullptr;
+        void* handle = nullptr;
+    };
 
     explicit XmlReader(std::string_view bytes, XmlLimits limits = {});
     // Takes the first `size` bytes of the buffer over and parses them in place, without a copy.
@@ -95,7 +102,10 @@ public:
     // An element without content (it has no end element node).
     bool isEmptyElement() const;
     // Attributes of the current element, in document order.
-    const std::vector<Attribute>& attributes() const { return attributes_; }
+    const std::vector<Attribute>& attributes() const;
+    // The current element's attributes one by one, without collecting them: false past the last.
+    bool FirstAttribute(AttributeCursor& cursor) const;
+    bool NextAttribute(AttributeCursor& cursor) const;
     // The value of the current element's attribute, or null when absent.
     const std::string_view* GetAttribute(std::string_view name) const;
 
@@ -106,7 +116,9 @@ private:
     NodeType type_ = NodeType::None;
     int depth_ = 0;
     bool eof_ = false;
-    std::vector<Attribute> attributes_;
+    // Collected on first use: most elements are read through the cursor alone.
+    mutable std::vector<Attribute> attributes_;
+    mutable bool attributesCollected_ = false;
 };
 
 } // namespace engine

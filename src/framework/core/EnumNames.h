@@ -47,8 +47,15 @@ bool TryParseEnum(std::string_view text, bool ignoreCase, E& value) {
     using U = std::underlying_type_t<E>;
     // One plain name, as stored files hold: the same first match, without trimming or splitting.
     const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    // With no comma in any member name, a matched name holds none either, so the text is only
+    // searched for commas (a list) once no member matched.
+    constexpr bool commaFreeNames = [] {
+        for (const auto& m : EnumInfo<E>::members)
+            if (m.name.find(',') != std::string_view::npos) return false;
+        return true;
+    }();
     if (!text.empty() && !space(text.front()) && !space(text.back()) && !(text[0] >= '0' && text[0] <= '9') &&
-        text[0] != '-' && text[0] != '+' && text.find(',') == std::string_view::npos) {
+        text[0] != '-' && text[0] != '+' && (commaFreeNames || text.find(',') == std::string_view::npos)) {
         const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
         for (const auto& m : EnumInfo<E>::members) {
             bool same = m.name.size() == text.size();
@@ -59,7 +66,7 @@ bool TryParseEnum(std::string_view text, bool ignoreCase, E& value) {
                 return true;
             }
         }
-        return false;
+        if (!commaFreeNames || text.find(',') == std::string_view::npos) return false;
     }
     text = detail::TrimSpaces(text);
     if (text.empty()) return false;

@@ -27,6 +27,13 @@ public:
     virtual bool Read(float& theValue) = 0;
     virtual bool Read(std::string& theValue) = 0;
     virtual bool Read(::DateTime& theValue) = 0;
+    // The next token as text: in `theStorage`, or straight from the reader's own text (valid
+    // until the next read) for readers that can. False, with an empty token, when there is none.
+    virtual bool ReadText(std::string_view& theToken, std::string& theStorage) {
+        const bool read = Read(theStorage);
+        theToken = read ? std::string_view(theStorage) : std::string_view();
+        return read;
+    }
 };
 
 class IWriter {

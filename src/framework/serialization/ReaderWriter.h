@@ -52,8 +52,9 @@ public:
     template <class TEnum>
     static bool TryReadEnum(IReader& theBuffer, TEnum& theValue) {
         theValue = TEnum{};
-        std::string token;
-        if (!theBuffer.Read(token)) return false;
+        std::string storage;
+        std::string_view token;
+        if (!theBuffer.ReadText(token, storage)) return false;
         if (!Common::TryParseEnum(token, true, theValue)) theValue = TEnum{};
         return true;
     }

@@ -114,5 +114,9 @@ bool TokenReader::Read(std::string& v) {
     return true;
 }
 bool TokenReader::Read(::DateTime& v) { return ReadToken(v); }
+bool TokenReader::ReadText(std::string_view& theToken, std::string& /*theStorage*/) {
+    theToken = {};
+    return Next(theToken);
+}
 
 } // namespace Game::Shapes::Engine::Serialization

@@ -37,6 +37,7 @@ public:
     bool Read(float& theValue) override;
     bool Read(std::string& theValue) override;
     bool Read(::DateTime& theValue) override;
+    bool ReadText(std::string_view& theToken, std::string& theStorage) override;
 
 private:
     // The next token; false past the last one.

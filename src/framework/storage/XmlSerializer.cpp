@@ -271,9 +271,10 @@ bool XmlSerializer::ReadAttributes(engine::XmlReader& theReader, IEntity* theEnt
     // Tokens are read straight from the attribute values, which stay valid while the document
     // is being read; record code copies what it keeps.
     TokenReader tokens;
-    const std::vector<engine::XmlReader::Attribute>& list = theReader.attributes();
+    engine::XmlReader::AttributeCursor attribute;
+    if (!theReader.FirstAttribute(attribute)) return false;
     int next = 0;
-    for (const auto& attribute : list) {
+    do {
         const int index = table ? table->GetIndex(attribute.name, next)
                                 : attributes ? attributes->GetAttributeIndex(attribute.name) : -1;
         if (index >= 0) {
@@ -283,8 +284,8 @@ bool XmlSerializer::ReadAttributes(engine::XmlReader& theReader, IEntity* theEnt
         } else if (user) {
             user->SetUserAttribute(attribute.name, attribute.value);
         }
-    }
-    return !list.empty();
+    } while (theReader.NextAttribute(attribute));
+    return true;
 }
 
 bool XmlSerializer::ReadContainer(engine::XmlReader& theReader, IContainer* theContainer) {

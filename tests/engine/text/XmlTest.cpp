@@ -82,6 +82,26 @@ TEST(XmlReaderTest, WalksElementsWithDepthAndSkipsTheRest) {
     EXPECT_EQ(*r.GetAttribute("y"), "<&AB");
 }
 
+TEST(XmlReaderTest, AttributeCursorWalksWhatTheListHolds) {
+    XmlReader r("<a x='1' y='&amp;2' z=''><b/>text<c k='v'/></a>");
+    // Per node: the attributes as the cursor walks them and as the list holds them.
+    std::vector<std::string> walked, listed;
+    while (r.Read()) {
+        std::string seen = "|";
+        XmlReader::AttributeCursor cursor;
+        for (bool more = r.FirstAttribute(cursor); more; more = r.NextAttribute(cursor))
+            seen += std::string(cursor.name) + "=" + cursor.value + "|";
+        walked.push_back(seen);
+        seen = "|";
+        for (const XmlReader::Attribute& a : r.attributes())
+            seen += std::string(a.name) + "=" + std::string(a.value) + "|";
+        listed.push_back(seen);
+        EXPECT_FALSE(r.NextAttribute(cursor)); // stays at the end
+    }
+    EXPECT_EQ(walked, (std::vector<std::string>{"|x=1|y=&2|z=|", "|", "|", "|k=v|", "|"}));
+    EXPECT_EQ(walked, listed);
+}
+
 TEST(XmlReaderTest, OtherEncodings) {
     const std::string utf16("\xFF\xFE<\0a\0/\0>\0", 10);
     EXPECT_EQ(Walk(utf16), (std::vector<std::string>{"E a 0 empty"}));

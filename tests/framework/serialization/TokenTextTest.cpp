@@ -421,6 +421,19 @@ TEST(TokenTextTest, FloatTextsAtEveryPowerOfTen) {
 
 namespace {
 
+TEST(TokenTextTest, EnumsByNameStraightFromTokenText) {
+    // Empty tokens are dropped and an escaped separator stays in its token, as with a buffer.
+    Game::Shapes::Engine::Serialization::TokenReader r("left;;RIGHT;Le/;ft;left, right;nonsense");
+    Side s = Side::Right;
+    for (Side expected : {Side::Left, Side::Right, Side::None, Side::Both, Side::None}) {
+        EXPECT_TRUE(Reader::TryReadEnum(r, s));
+        EXPECT_EQ(s, expected);
+    }
+    s = Side::Right;
+    EXPECT_FALSE(Reader::TryReadEnum(r, s));
+    EXPECT_EQ(s, Side::None);
+}
+
 TEST(TokenTextTest, EnumNamesWithAndWithoutLetterCase) {
     struct Case {
         const char* text;

@@ -437,6 +437,20 @@ TEST(EntityXmlTest, AttributeNameTables) {
     EXPECT_EQ(ShapeNames().GetName(3), "IsHole");
     EXPECT_EQ(ShapeNames().GetIndex("ISHOLE"), 3);
     EXPECT_EQ(ShapeNames().GetIndex("nope"), -1);
+    // A hint that is wrong, out of range, or only a prefix of the name (either way round) must
+    // not decide the answer; both forms of the name agree.
+    struct Hinted {
+        const char* name;
+        int hint;
+        int index;
+    };
+    const Hinted hinted[] = {{"Position", 2, 2}, {"Pos", 2, -1},   {"PositionX", 2, -1}, {"position", 2, 2},
+                             {"Kind", 2, 1},     {"", 0, -1},      {"Name", 9, 4},       {"Id", -1, 0},
+                             {"Silent", 5, 5},   {"Silen", 5, -1}, {"I", 0, -1}};
+    for (const Hinted& h : hinted) {
+        EXPECT_EQ(ShapeNames().GetIndex(h.name, h.hint), h.index) << h.name << " " << h.hint;
+        EXPECT_EQ(ShapeNames().GetIndex(std::string_view(h.name), h.hint), h.index) << h.name << " " << h.hint;
+    }
     Shape s;
     Game::Shapes::Engine::Serialization::StringBuffer buffer("9");
     EXPECT_TRUE(s.SetAttribute("iD", &buffer));
