@@ -192,7 +192,7 @@ void JumpPad(const Piece& p, float x) {
     // The pad's spring plays once; its end switches the pad on again.
     Animate(pad, OneShots({{"Jump", nullptr, "SwitchOnCollider"}}, {"Jump"}));
     auto* jump = pad->AddComponent<track::Trampline>();
-    jump->force = 2400;
+    jump->force = 30; // an impulse: about 7 m/s upwards for a car of 4
     jump->parametr = "Jump";
 }
 

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <numeric>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "content/scenes/PlayroomContent.h"
 #include "engine/content/Content.h"
@@ -34,6 +38,12 @@
 #include "src/shell/popups/UIController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "src/cars/race/TracksGenerator.h"
+#include "src/cars/track/GooSlowdownCar.h"
+#include "src/cars/track/LoopScript.h"
+#include "src/cars/track/StarOnRoad.h"
+#include "src/foundation/RandomizeExtensions.h"
 #include "engine/ui/Text.h"
 #include "tests/app/e2e/CarsRoadFixture.h"
 #include "tests/app/e2e/RoadSupport.h"
@@ -43,6 +53,51 @@
 namespace {
 
 class CarsRoad : public road::CarsRoadFixture {};
+
+// The seed source decides which six of the ten candidate pieces the track generator lays. The
+// first seed whose six hold candidate `must` and one of `anyOf`.
+int SeedThatLays(int must, const std::vector<int>& anyOf) {
+    std::vector<int> candidates(cars::race::TracksGenerator::kCandidates);
+    std::iota(candidates.begin(), candidates.end(), 0);
+    for (int seed = 1; seed < 1000; ++seed) {
+        engine::SeedSource::Set([seed] { return seed; });
+        const std::vector<int> order = RandomizeExtensions::RandomizeOrder(candidates);
+        const auto laid = [&](int n) { return std::find(order.begin(), order.begin() + 6, n) != order.begin() + 6; };
+        if (laid(must) && std::any_of(anyOf.begin(), anyOf.end(), laid)) {
+            engine::SeedSource::Set(nullptr);
+            return seed;
+        }
+    }
+    engine::SeedSource::Set(nullptr);
+    return 0;
+}
+
+// Fixes the seeds for the life of the scope; the default, clock-seeded source comes back after it.
+struct FixedSeeds {
+    explicit FixedSeeds(int seed) {
+        engine::SeedSource::Set([seed] { return seed; });
+        engine::Random::InitState(static_cast<std::uint32_t>(seed));
+    }
+    ~FixedSeeds() { engine::SeedSource::Set(nullptr); }
+    FixedSeeds(const FixedSeeds&) = delete;
+    FixedSeeds& operator=(const FixedSeeds&) = delete;
+};
+
+// What the car met on the track so far.
+struct Met {
+    bool loop = false, goo = false, pickup = false;
+    void Look(const cars::race::TracksGenerator& track) {
+        for (const auto& ref : track._trackPiecesPool) {
+            const engine::GameObject* piece = ref.get();
+            if (!piece) continue;
+            for (const auto* l : piece->GetComponentsInChildren<cars::track::LoopScript>(true)) loop = loop || l->_inLoop;
+            for (const auto* g : piece->GetComponentsInChildren<cars::track::GooSlowdownCar>(true))
+                goo = goo || g->_isSlowedDown;
+            for (const auto* p : piece->GetComponentsInChildren<cars::track::StarOnRoad>(true))
+                pickup = pickup || p->_isCatched;
+        }
+    }
+};
 
 TEST_F(CarsRoad, CarListGarageRaceFinishAndBack) {
     ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; }));
@@ -108,22 +163,37 @@ TEST_F(CarsRoad, CarListGarageRaceFinishAndBack) {
     }
     EXPECT_EQ(ui->currentDepartmentIndex, 3);
     Wait(0.5f);
+    // The same track every run: the City loop (with its run-up and stars) stands on candidate 0,
+    // goo on 4 and 8.
+    const int seed = SeedThatLays(0, {4, 8});
+    ASSERT_NE(seed, 0);
+    std::optional<FixedSeeds> seeds(std::in_place, seed);
     Tap(ScreenOf(ui->raceButton->transform()));
     ASSERT_TRUE(StepUntil([] { return Scene() == "City_City"; })) << "still in " << Scene();
     Wait(5.0f);  // the engine starts before the car can be driven
     engine::PixelBuffer track = Frame();
     EXPECT_GT(Difference(garage, track, 0, 0, 1280, 720), 0.05f);
 
-    // Hold the right half of the screen until the finish line.
+    // Hold the right half of the screen until the finish line, through a loop, goo and stars.
+    engine::GameObject* trackObject = engine::GameObject::Find("Track");
+    ASSERT_NE(trackObject, nullptr);
+    auto* generator = trackObject->GetComponent<cars::race::TracksGenerator>();
+    ASSERT_NE(generator, nullptr);
     app.TouchDown(0, {1200, 360});
     bool finished = false;
+    Met met;
     for (int frame = 0; frame < 20 * 90 && !finished; ++frame) {
         app.StepFrame(kCoarseFrame);
+        met.Look(*generator);
         cars::race::EndOfRace* finish = cars::race::EndOfRace::instance.get();
         finished = finish && finish->_isFinished;
     }
     app.TouchUp(0, {1200, 360});
     ASSERT_TRUE(finished) << "car at x " << cars::core::CarWheel::instance->transform()->position().x;
+    seeds.reset();
+    EXPECT_TRUE(met.loop) << "the car went round the loop";
+    EXPECT_TRUE(met.goo) << "goo caught a wheel";
+    EXPECT_TRUE(met.pickup) << "the car collected a star";
 
     // The finale, the photo and back to the garage with the same car (about 13 s of game time).
     for (int i = 0; i < 40 && Scene() != "Garage_City"; ++i) Wait(0.5f);
