@@ -1,5 +1,7 @@
 #include "engine/ui/CanvasTree.h"
 
+#include <optional>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -27,11 +29,11 @@ void Visit(Transform* t, const Transform* root, const Camera* camera, float alph
     if (!go || !go->activeInHierarchy()) return;
     // UI objects keep what they carry between frames; anything else is looked at afresh. Read
     // again after each graphic: a visitor should not add components, but must not crash if so.
-    RectTransform::UiParts found;
-    auto partsNow = [&]() -> const RectTransform::UiParts& {
-        return t->isRectTransform() ? static_cast<RectTransform*>(t)->uiParts() : found;
-    };
+    std::optional<RectTransform::UiParts> found; // left empty on UI objects: no vectors to set up
     if (!t->isRectTransform()) found = FindParts(*go);
+    auto partsNow = [&]() -> const RectTransform::UiParts& {
+        return found ? *found : static_cast<RectTransform*>(t)->uiParts();
+    };
     const RectTransform::UiParts& parts = partsNow();
     if (t != root)
         if (Canvas* c = parts.canvas; c && (!c->enabled() || c->overrideSorting)) return;
