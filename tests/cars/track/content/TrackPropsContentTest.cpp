@@ -89,6 +89,22 @@ TEST_F(TrackPropsContentTest, TheCityLoopCarriesADrivenCarRoundAndGivesBackContr
     }
 }
 
+TEST_F(TrackPropsContentTest, ACarRollingBackOutOfTheLoopGetsItsControlBack) {
+    GameObject* piece = LayFlatPiece("City", 0);
+    auto* loop = piece->GetComponentInChildren<track::LoopScript>();
+    ASSERT_NE(loop, nullptr);
+    core::CarWheel* wheel = PlaceCar(14);
+    loop->EnterLoop();
+    ASSERT_TRUE(loop->_inLoop);
+    wheel->rb2d->SetVelocity({6, 0}); // far too slow for the top
+    for (int i = 0; i < 60 * 6 && loop->_inLoop; ++i) StepFrame();
+    EXPECT_FALSE(loop->_inLoop);
+    EXPECT_TRUE(wheel->enabled()) << "the child drives again";
+    EXPECT_FALSE(loop->firstPc->enabled());
+    EXPECT_FALSE(loop->secondPc->enabled());
+    EXPECT_LT(wheel->transform()->position().x, 14) << "it rolled back out";
+}
+
 TEST_F(TrackPropsContentTest, EveryGamesCandidatePiecesAreDressed) {
     for (const std::string game : {"City", "Construction", "Christmas", "Halloween"}) {
         for (int index = 0; index < 10; ++index) {
