@@ -168,10 +168,8 @@ struct Runtime::Impl::TreeCollector {
 
 void Runtime::Impl::DestroyTrees(const std::vector<GameObject*>& roots) {
     std::vector<GameObject*> all;
-    std::vector<GameObject*> tops; // the listed roots that were not inside another listed tree
     for (GameObject* root : roots) {
         if (!root || !root->alive() || root->runtimeDestroying_) continue;
-        tops.push_back(root);
         TreeCollector::Collect(root, all);
     }
     if (all.empty()) return;
@@ -197,11 +195,21 @@ void Runtime::Impl::DestroyTrees(const std::vector<GameObject*>& roots) {
             }
         }
     }
+    // A callback above may have moved an object into one of these trees: it goes with the tree,
+    // or it would outlive the parent its transform points to.
+    std::vector<GameObject*> latecomers;
+    for (GameObject* go : all)
+        for (Transform* child : go->transform()->children())
+            if (child->alive() && !child->gameObject()->runtimeDestroying_) latecomers.push_back(child->gameObject());
+
     // Unlink the roots, then clear every handle. Scene roots and children leave at the next read
-    // of their list (one pass however many went), not with one search each.
-    for (GameObject* root : tops) {
+    // of their list (one pass however many went), not with one search each. An object a callback
+    // moved out of its tree is unlinked from its new, living parent the same way.
+    for (GameObject* root : all) {
         if (!root->alive()) continue;
-        if (Transform* p = root->transform()->parent()) {
+        Transform* parent = root->transform()->parent();
+        if (parent && parent->gameObject()->runtimeDestroying_) continue;
+        if (Transform* p = parent) {
             // Unlinked first: the parent's hook may read its children.
             root->transform()->parent_ = nullptr;
             Transform::PosesChanged();
@@ -230,6 +238,7 @@ void Runtime::Impl::DestroyTrees(const std::vector<GameObject*>& roots) {
         go->MarkDestroyed();
         graveyard.push_back(go);
     }
+    if (!latecomers.empty()) DestroyTrees(latecomers);
 }
 
 void Runtime::Impl::DestroyComponent(Component* c) {

@@ -104,6 +104,48 @@ TEST_F(LifecycleTest, DestroyIsDeferredAndDisablesWholeTreeBeforeAnyOnDestroy) {
     EXPECT_EQ(GameObject::Find("Child"), nullptr);
 }
 
+// Moves one object under another when it is switched off, as a prop that puts a borrowed part
+// back where it came from.
+class ReparentsOnDisable : public Behaviour {
+public:
+    Ref<GameObject> moved;
+    Ref<GameObject> to;
+    void OnDisable() override {
+        if (moved) moved->transform()->SetParent(to ? to->transform() : nullptr);
+    }
+};
+
+TEST_F(LifecycleTest, ObjectsMovedDuringATreesDestructionLeaveNoDanglingParent) {
+    struct Case {
+        const char* name;
+        bool intoTheTree; // else a child of the tree is moved out to a living object
+    };
+    for (const Case& c : {Case{"moved in", true}, Case{"moved out", false}}) {
+        SCOPED_TRACE(c.name);
+        auto* tree = GameObject::Create("Tree");
+        auto* inside = GameObject::Create("Inside", tree->transform());
+        auto* keeper = GameObject::Create("Keeper");
+        auto* part = GameObject::Create("Part", c.intoTheTree ? keeper->transform() : inside->transform());
+        auto* grandchild = GameObject::Create("PartChild", part->transform());
+        auto* mover = inside->AddComponent<ReparentsOnDisable>();
+        mover->moved = part;
+        mover->to = c.intoTheTree ? inside : keeper;
+        Ref<GameObject> partRef(part), grandchildRef(grandchild), keeperRef(keeper);
+        StepFrame();
+
+        Destroy(tree);
+        StepFrame();
+        StepFrame();
+        // Either way the part went with the tree, and the living keeper does not list it.
+        EXPECT_FALSE(partRef);
+        EXPECT_FALSE(grandchildRef);
+        ASSERT_TRUE(keeperRef);
+        EXPECT_EQ(keeper->transform()->childCount(), 0);
+        Destroy(keeper);
+        StepFrame();
+    }
+}
+
 TEST_F(LifecycleTest, DestroyImmediateEmptiesHandlesAtOnce) {
     auto* go = GameObject::Create("X");
     auto* r = AddLabelled<EdgeRecorder>(go, "x");
