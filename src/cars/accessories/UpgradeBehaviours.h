@@ -1,7 +1,7 @@
 #pragma once
-// Behaviours of fitted upgrades that come alive only on a track: a box that spills while the car
-// falls, a parachute that opens when the car brakes at speed, a water tank whose fish swim while
-// the car moves, a trolley put back in place before each garage, and a spinner fed by the motor.
+// Upgrades that only act during a race: the box spills its load in a fall, the parachute pops
+// out on a hard stop from high speed, the tank's fish swim as long as the car is moving, the
+// trolley returns to its place before the garage, and the spinner turns with the motor.
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
-// One layer of the garage's parallax background: each department change slides it by `step`,
-// either moving the layer's object along x or shifting the texture of its raw image.
+// A background layer that slides by `step` whenever the garage moves to another department,
+// by moving its object along x or by shifting its raw image's texture.
 
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"

@@ -28,7 +28,7 @@ public:
     void OnDrag(engine::PointerEventData& data) override;
     void OnEndDrag(engine::PointerEventData& data) override;
 
-    // Where the ray from the main camera through `screen` meets the plane z = near clip distance.
+    // The world point under `screen`, taken on the camera's near clip plane.
     engine::Vector2 ScreenPointToWoldOnPlane(engine::Vector2 screen) const;
 
     bool isDragging = false;

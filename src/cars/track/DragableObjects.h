@@ -28,7 +28,7 @@ public:
     void Update() override;
 
     void DisableDragging();
-    // Where the ray from the main camera through the primary pointer meets the plane z = 0.
+    // The world point under the first finger, taken on the plane z = 0.
     engine::Vector2 touchWorldPosition() const;
 
 private:

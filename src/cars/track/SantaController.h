@@ -1,7 +1,7 @@
 #pragma once
-// Santa on the winter track. Woken by the track while the car is fast, he flies to the car's
-// follow point and keeps beside it for up to 12 seconds or until the car slows down, then flies
-// off ahead and goes on at his own pace. A tap or the car's touch plays one of his two tap
+// Santa on the winter track. A fast car wakes him; he joins it at its follow point and stays
+// there until 12 s have passed or the car is no longer fast, and then leaves it behind, flying
+// at his own speed. A tap or the car's touch plays one of his two tap
 // animations; one of them speeds him up. Only one Santa follows at a time.
 
 #include "engine/core/Behaviour.h"
