@@ -33,9 +33,9 @@
 #include "src/cars/core/CarSounds.h"
 #include "src/cars/core/CarView.h"
 #include "src/cars/core/CarWheel.h"
-#include "src/cars/race/BackgroundPiece.h"
+#include "src/cars/race/TrackBackdrop.h"
 #include "src/cars/race/RaceController.h"
-#include "src/cars/race/TrackPiece.h"
+#include "src/cars/race/RoadDecorations.h"
 #include "src/cars/race/TracksGenerator.h"
 
 namespace {

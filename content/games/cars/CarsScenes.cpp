@@ -36,11 +36,11 @@
 #include "src/cars/garage/Garage.h"
 #include "src/cars/list/CarList.h"
 #include "src/cars/list/GarageFront.h"
-#include "src/cars/race/BackgroundPiece.h"
+#include "src/cars/race/TrackBackdrop.h"
 #include "src/cars/race/EndOfRace.h"
 #include "src/cars/race/FinishFireworks2.h"
 #include "src/cars/race/RaceController.h"
-#include "src/cars/race/TrackPiece.h"
+#include "src/cars/race/RoadDecorations.h"
 #include "src/cars/race/TracksGenerator.h"
 
 namespace playroom::content::cars_content {

@@ -11,8 +11,8 @@
 #include "src/cars/core/CarScenesManager.h"
 #include "src/cars/core/CarWheel.h"
 #include "src/cars/core/ResourcesManager.h"
-#include "src/cars/race/BackgroundPiece.h"
-#include "src/cars/race/TrackPiece.h"
+#include "src/cars/race/TrackBackdrop.h"
+#include "src/cars/race/RoadDecorations.h"
 #include "src/foundation/RandomizeExtensions.h"
 
 namespace cars::race {

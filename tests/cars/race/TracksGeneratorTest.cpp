@@ -7,8 +7,8 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
-#include "src/cars/race/BackgroundPiece.h"
-#include "src/cars/race/TrackPiece.h"
+#include "src/cars/race/TrackBackdrop.h"
+#include "src/cars/race/RoadDecorations.h"
 #include "src/cars/race/TracksGenerator.h"
 #include "tests/cars/support/CarsTestScene.h"
 

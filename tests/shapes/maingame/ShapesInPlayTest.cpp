@@ -1,4 +1,4 @@
-// Shapes, holes, the touch manager and the piece pool in small headless scenes: the mode machine,
+// Shapes, holes, the touch manager and the shape pool in small headless scenes: the mode machine,
 // snapping and returning, one finger at a time, pause, wall bounces and pooled reuse.
 
 #include <gtest/gtest.h>
@@ -36,9 +36,9 @@ constexpr float kPixelsPerUnit = 72; // 720 pixels over an orthographic size of 
 
 engine::Vector2 Screen(engine::Vector3 world) { return {640 + world.x * kPixelsPerUnit, 360 + world.y * kPixelsPerUnit}; }
 
-class PiecesTest : public engine::test::EngineTest {
+class ShapesInPlayTest : public engine::test::EngineTest {
 protected:
-    PiecesTest() {
+    ShapesInPlayTest() {
         engine::GameObject* cam = engine::GameObject::Create("Main Camera");
         cam->tag = "MainCamera";
         cam->transform()->SetPosition({0, 0, -10});
@@ -113,7 +113,7 @@ protected:
         }
     }
 
-    // A lifted touch is still listed in the frame it ends; the piece hears of it in the next one.
+    // A lifted touch is still listed in the frame it ends; the shape hears of it in the next one.
     void Lift(int finger, engine::Vector3 at) {
         engine.TouchUp(finger, Screen(at));
         StepFrames(2);
@@ -124,7 +124,7 @@ protected:
     TouchManager* touches = nullptr;
 };
 
-TEST_F(PiecesTest, AShapeSnapsOnlyIntoAHoleOfItsFormSizeAndColour) {
+TEST_F(ShapesInPlayTest, AShapeSnapsOnlyIntoAHoleOfItsFormSizeAndColour) {
     struct Case {
         const char* holeColor;
         engine::Vector3 dropOffset;
@@ -163,7 +163,7 @@ TEST_F(PiecesTest, AShapeSnapsOnlyIntoAHoleOfItsFormSizeAndColour) {
     }
 }
 
-TEST_F(PiecesTest, ALetGoShapeFliesBackOrJumpsBackWhenClose) {
+TEST_F(ShapesInPlayTest, ALetGoShapeFliesBackOrJumpsBackWhenClose) {
     struct Case {
         float distance;
         bool atOnce;
@@ -194,7 +194,7 @@ TEST_F(PiecesTest, ALetGoShapeFliesBackOrJumpsBackWhenClose) {
     }
 }
 
-TEST_F(PiecesTest, OnlyTheFirstFingerDragsAndItsLiftLetsGo) {
+TEST_F(ShapesInPlayTest, OnlyTheFirstFingerDragsAndItsLiftLetsGo) {
     Shape* first = FlyingShape({-2, 0, 0});
     Shape* second = FlyingShape({2, 0, 0});
     Drag(0, {-2, 0, 0}, {-2, 1, 0}, 4);
@@ -212,7 +212,7 @@ TEST_F(PiecesTest, OnlyTheFirstFingerDragsAndItsLiftLetsGo) {
     EXPECT_EQ(touches->ActiveFingerId(), TouchManager::kNoFinger);
 }
 
-TEST_F(PiecesTest, TheMouseDragsAsItsOwnFinger) {
+TEST_F(ShapesInPlayTest, TheMouseDragsAsItsOwnFinger) {
     engine::Input::SetMouseProducesTouch(false);
     Shape* shape = FlyingShape({0, 0, 0});
     engine.MouseDown(Screen({0, 0, 0}));
@@ -228,7 +228,7 @@ TEST_F(PiecesTest, TheMouseDragsAsItsOwnFinger) {
     engine::Input::SetMouseProducesTouch(true);
 }
 
-TEST_F(PiecesTest, WhilePausedTouchesAreIgnoredAndADraggedShapeStays) {
+TEST_F(ShapesInPlayTest, WhilePausedTouchesAreIgnoredAndADraggedShapeStays) {
     Shape* shape = FlyingShape({0, 0, 0});
     Drag(0, {0, 0, 0}, {1, 0, 0}, 4);
     ASSERT_EQ(shape->Mode(), ShapeMode::Drag);
@@ -241,7 +241,7 @@ TEST_F(PiecesTest, WhilePausedTouchesAreIgnoredAndADraggedShapeStays) {
     EXPECT_NEAR(shape->transform()->position().x, 3, 1e-3);
 }
 
-TEST_F(PiecesTest, AFlyingShapeTurnsBackAtAWall) {
+TEST_F(ShapesInPlayTest, AFlyingShapeTurnsBackAtAWall) {
     engine::GameObject* wall = engine::GameObject::Create("Right");
     wall->transform()->SetPosition({3, 0, 0});
     wall->layer = 9;
@@ -256,7 +256,7 @@ TEST_F(PiecesTest, AFlyingShapeTurnsBackAtAWall) {
     EXPECT_LT(shape->transform()->position().x, x);
 }
 
-TEST_F(PiecesTest, AppearFlyAndDisappearStartOnlyFromTheirModes) {
+TEST_F(ShapesInPlayTest, AppearFlyAndDisappearStartOnlyFromTheirModes) {
     Shape* shape = MakeShape({0, 0, 0}, "red", 0.5f);
     shape->Disappear();
     StepSeconds(0.6f);
@@ -277,7 +277,7 @@ TEST_F(PiecesTest, AppearFlyAndDisappearStartOnlyFromTheirModes) {
     EXPECT_FALSE(shape->Disappear());
 }
 
-TEST_F(PiecesTest, AShapeSnappingIntoAFlyingHoleStopsIt) {
+TEST_F(ShapesInPlayTest, AShapeSnappingIntoAFlyingHoleStopsIt) {
     Hole* hole = MakeHole({1, 0, 1});
     hole->SetSpeed(0.5f);
     hole->SetDirection({0, 1});
@@ -292,7 +292,7 @@ TEST_F(PiecesTest, AShapeSnappingIntoAFlyingHoleStopsIt) {
     EXPECT_NEAR(shape->transform()->position().x, 1, 1e-3);
 }
 
-TEST_F(PiecesTest, HoleSpeedDecidesFlightAndDrawOrder) {
+TEST_F(ShapesInPlayTest, HoleSpeedDecidesFlightAndDrawOrder) {
     for (float speed : {0.0f, 0.02f}) {
         SCOPED_TRACE(speed);
         Hole* hole = MakeHole({0, 0, 1});
@@ -310,7 +310,7 @@ TEST_F(PiecesTest, HoleSpeedDecidesFlightAndDrawOrder) {
     }
 }
 
-TEST_F(PiecesTest, DisappearingTwiceStartsOneShrinkAndOneSound) {
+TEST_F(ShapesInPlayTest, DisappearingTwiceStartsOneShrinkAndOneSound) {
     Hole* hole = MakeHole({0, 0, 1});
     hole->mAudioClip = engine::AudioClip::Create("gone", 1, 22050, std::vector<float>(2205, 0.1f));
     int gone = 0;
@@ -323,7 +323,7 @@ TEST_F(PiecesTest, DisappearingTwiceStartsOneShrinkAndOneSound) {
     EXPECT_EQ(hole->Mode(), HoleMode::None);
 }
 
-TEST_F(PiecesTest, ScaleFollowsTheScreenShape) {
+TEST_F(ShapesInPlayTest, ScaleFollowsTheScreenShape) {
     Shape* shape = MakeShape({0, 0, 0});
     camera->SetAspect(16.0f / 9.0f);
     shape->SetScale(1);
@@ -334,7 +334,7 @@ TEST_F(PiecesTest, ScaleFollowsTheScreenShape) {
     EXPECT_NEAR(shape->LocalScale(), 1 / 1.16f, 1e-4);
 }
 
-TEST_F(PiecesTest, ThePoolFindsTemplatesInAnyCaseAndReusesFreedObjects) {
+TEST_F(ShapesInPlayTest, ThePoolFindsTemplatesInAnyCaseAndReusesFreedObjects) {
     engine::GameObject* prefab = engine::GameObject::CreateTemplate("Circle");
     prefab->AddComponent<Hole>();
     auto* prefabs = engine::Object::New<PrefabContainer>();
@@ -360,7 +360,7 @@ TEST_F(PiecesTest, ThePoolFindsTemplatesInAnyCaseAndReusesFreedObjects) {
     EXPECT_FALSE(strangerHole->Disposed());
 }
 
-TEST_F(PiecesTest, TheLayoutAidKeepsWorldAndAnchorPositionsInStep) {
+TEST_F(ShapesInPlayTest, TheLayoutAidKeepsWorldAndAnchorPositionsInStep) {
     engine::GameObject* go = engine::GameObject::Create("Layout");
     auto* editor = go->AddComponent<HoleEditor>();
     editor->Anchor = Game::Shapes::Data::EntityAnchor::TopLeft;

@@ -1,4 +1,4 @@
-#include "src/cars/race/TrackPiece.h"
+#include "src/cars/race/RoadDecorations.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
