@@ -179,14 +179,7 @@ TEST_F(CarsGarageRoad, PaintWashStickerAndWheelThenRaceAndBackToTheMenu) {
     EXPECT_EQ(cars::core::CarView::instance->frontWheelKey, "Wheel_blue");
     EXPECT_EQ(cars::core::CarView::instance->upgrades.size(), 1u) << "the fitted upgrade came back with the car";
 
-    app.PressKey(engine::KeyCode::Escape);
-    ASSERT_TRUE(StepUntil([] { return Scene() == "OutDoorHD"; })) << "still in " << Scene();
-    Wait(1.0f);
-    app.PressKey(engine::KeyCode::Escape);
-    ASSERT_TRUE(StepUntil([] { return Scene() == "cars_start"; })) << "still in " << Scene();
-    Wait(0.5f);
-    app.PressKey(engine::KeyCode::Escape);
-    ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; })) << "still in " << Scene();
+    BackFromGarageToMenu("OutDoorHD");
 }
 
 } // namespace

@@ -56,6 +56,18 @@ protected:
     // The bound only ends a hang: a sanitized build on a busy machine takes its time.
     bool StepUntil(const std::function<bool()>& done) { return road::StepUntil(app, done, std::chrono::seconds(120)); }
 
+    // The back key from a garage: its car list, the start screen, then the menu.
+    void BackFromGarageToMenu(const std::string& carListScene) {
+        app.PressKey(engine::KeyCode::Escape);
+        ASSERT_TRUE(StepUntil([&] { return Scene() == carListScene; })) << "still in " << Scene();
+        Wait(1.0f);
+        app.PressKey(engine::KeyCode::Escape);
+        ASSERT_TRUE(StepUntil([] { return Scene() == "cars_start"; })) << "still in " << Scene();
+        Wait(0.5f);
+        app.PressKey(engine::KeyCode::Escape);
+        ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; })) << "still in " << Scene();
+    }
+
     void Tap(engine::Vector2 p) { road::Tap(app, p); }
 
     void Drag(engine::Vector2 from, engine::Vector2 to, int steps) { road::Drag(app, from, to, steps); }

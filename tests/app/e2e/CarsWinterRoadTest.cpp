@@ -176,14 +176,7 @@ TEST_F(CarsWinterRoad, ChristmasGarageSleighRideWithSantaAndTrailsAndBack) {
     for (const auto& joint : car->wheels)
         EXPECT_EQ(joint->connectedBody()->gameObject()->GetComponent<cars::race::SleighTrack>(), nullptr);
 
-    app.PressKey(engine::KeyCode::Escape);
-    ASSERT_TRUE(StepUntil([] { return Scene() == "OutDoorHD_Christmas"; })) << "still in " << Scene();
-    Wait(1.0f);
-    app.PressKey(engine::KeyCode::Escape);
-    ASSERT_TRUE(StepUntil([] { return Scene() == "cars_start"; })) << "still in " << Scene();
-    Wait(0.5f);
-    app.PressKey(engine::KeyCode::Escape);
-    ASSERT_TRUE(StepUntil([] { return Scene() == "Menu"; })) << "still in " << Scene();
+    BackFromGarageToMenu("OutDoorHD_Christmas");
 }
 
 } // namespace
