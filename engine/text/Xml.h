@@ -6,13 +6,16 @@
 // with standard escaping, and the short form `<Name a="1" />` for elements without children. It
 // refuses invalid names and characters, and ending a document without a root element.
 //
-// XmlReader walks a document node by node (on pugixml): start and end elements and text, with
-// name, depth, emptiness and attributes. Whitespace, comments and processing instructions are
-// skipped; the encoding is taken from the byte order mark or the declaration. For safety it
-// refuses any DOCTYPE, expands only the predefined entities and character references (nothing
-// outside the document is ever read), and caps the document's size and nesting depth. A
-// malformed document yields the nodes before the fault (elements cut off by it end there), then
-// an XmlError.
+// XmlReader walks a document node by node as it parses it: start and end elements and text,
+// with name, depth, emptiness and attributes. Whitespace-only text, comments and processing
+// instructions are skipped; the encoding is taken from the byte order mark, the first
+// characters or the declaration (UTF-8, UTF-16, UTF-32, ISO-8859-1), and the rest is read as
+// UTF-8. Line ends read as LF in text, and tabs and line ends as spaces in attribute values. For
+// safety it refuses any DOCTYPE, expands only the predefined entities and character references
+// (nothing outside the document is ever read), and caps the document's size and nesting depth.
+// A malformed document yields the nodes before the fault (elements cut off by it end there),
+// then an XmlError. It accepts what pugixml accepts and reads it the same way, which a
+// differential test checks.
 
 #include <cstddef>
 #include <memory>
@@ -74,17 +77,18 @@ public:
         std::string_view name;
         std::string_view value;
     };
-    // One attribute while walking them in place (FirstAttribute, NextAttribute): name and value
-    // are NUL-terminated and stay valid while the document is read.
+    // One attribute while walking them in place (FirstAttribute, NextAttribute). Name and value
+    // stay valid while the document is read.
     struct AttributeCursor {
-        const char* name = nullptr;
-        const char* value = nullptr;
-        void* handle = nullptr;
+        std::string_view name;
+        std::string_view value;
+        std::size_t index = 0;
     };
 
     explicit XmlReader(std::string_view bytes, XmlLimits limits = {});
-    // Takes the first `size` bytes of the buffer over and parses them in place, without a copy.
-    XmlReader(std::unique_ptr<char[]> bytes, std::size_t size, XmlLimits limits = {});
+    // Takes over a buffer of `capacity` bytes whose first `size` hold the document. With a spare
+    // byte past the document (capacity > size) a UTF-8 document is parsed in place, without a copy.
+    XmlReader(std::unique_ptr<char[]> bytes, std::size_t size, std::size_t capacity, XmlLimits limits = {});
     explicit XmlReader(const char* bytes, XmlLimits limits = {}) : XmlReader(std::string_view(bytes), limits) {}
     ~XmlReader();
     XmlReader(const XmlReader&) = delete;
@@ -96,29 +100,43 @@ public:
     bool eof() const { return eof_; }
 
     NodeType nodeType() const { return type_; }
-    std::string_view name() const;
-    std::string_view value() const; // text nodes
+    std::string_view name() const { return type_ == NodeType::Element || type_ == NodeType::EndElement ? name_ : std::string_view(); }
+    std::string_view value() const { return type_ == NodeType::Text ? text_ : std::string_view(); } // text nodes
     int depth() const { return depth_; }
     // An element without content (it has no end element node).
-    bool isEmptyElement() const;
+    bool isEmptyElement() const { return type_ == NodeType::Element && empty_; }
     // Attributes of the current element, in document order.
-    const std::vector<Attribute>& attributes() const;
-    // The current element's attributes one by one, without collecting them: false past the last.
-    bool FirstAttribute(AttributeCursor& cursor) const;
-    bool NextAttribute(AttributeCursor& cursor) const;
+    const std::vector<Attribute>& attributes() const { return attributes_; }
+    // The current element's attributes one by one: false past the last.
+    bool FirstAttribute(AttributeCursor& cursor) const { return Seek(cursor, 0); }
+    bool NextAttribute(AttributeCursor& cursor) const {
+        return cursor.index < attributes_.size() && Seek(cursor, cursor.index + 1);
+    }
     // The value of the current element's attribute, or null when absent.
     const std::string_view* GetAttribute(std::string_view name) const;
 
 private:
     struct Impl;
-    void Enter();
+    bool Seek(AttributeCursor& cursor, std::size_t index) const {
+        cursor.index = index;
+        if (index >= attributes_.size()) return false;
+        cursor.name = attributes_[index].name;
+        cursor.value = attributes_[index].value;
+        return true;
+    }
+    bool Emit(NodeType type, int depth);
+    bool Fail(std::string message, const char* at);
+    bool Unwind();
+    bool ParseStartTag(char* s);
+    bool CutOff(const char* problem, const char* at);
     std::unique_ptr<Impl> impl_;
     NodeType type_ = NodeType::None;
     int depth_ = 0;
     bool eof_ = false;
-    // Collected on first use: most elements are read through the cursor alone.
-    mutable std::vector<Attribute> attributes_;
-    mutable bool attributesCollected_ = false;
+    bool empty_ = false;
+    std::string_view name_;
+    std::string_view text_;
+    std::vector<Attribute> attributes_;
 };
 
 } // namespace engine

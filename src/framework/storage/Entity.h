@@ -104,16 +104,6 @@ public:
         }
         return GetIndex(theName);
     }
-    // The same for a NUL-terminated name, measured only when the hinted name is not it.
-    int GetIndex(const char* theName, int theHint) const {
-        if (theHint >= 0 && theHint < Count()) {
-            const std::string& hinted = mNames[static_cast<std::size_t>(theHint)];
-            std::size_t i = 0;
-            while (i < hinted.size() && hinted[i] == theName[i] && theName[i] != '\0') ++i;
-            if (i == hinted.size() && theName[i] == '\0') return theHint;
-        }
-        return GetIndex(std::string_view(theName));
-    }
     // Whether the name can be written as an XML attribute name (checked once, here).
     bool IsWritableName(int theIndex) const { return mWritable[static_cast<std::size_t>(theIndex)]; }
 

@@ -100,11 +100,13 @@ private:
 struct StreamBytes {
     std::unique_ptr<char[]> data;
     std::size_t size = 0;
+    std::size_t capacity = 0;
 };
 
 StreamBytes ReadBytes(IO::Stream& stream, std::int64_t expected, std::size_t limit) {
     StreamBytes bytes;
-    // One byte more than the stream's length, so that the usual read ends without a regrowth.
+    // One byte more than the stream's length: the usual read ends without a regrowth, and the
+    // reader parses the bytes in place (it needs a byte past the document).
     std::size_t capacity = static_cast<std::size_t>(expected > 0 ? expected : 0) + 1;
     bytes.data = std::make_unique_for_overwrite<char[]>(capacity);
     for (;;) {
@@ -121,6 +123,7 @@ StreamBytes ReadBytes(IO::Stream& stream, std::int64_t expected, std::size_t lim
         if (n == 0) break;
         bytes.size += n;
     }
+    bytes.capacity = capacity;
     return bytes;
 }
 
@@ -229,7 +232,7 @@ bool XmlSerializer::Deserialize(IO::Stream* theStream, IEntity* /*theParent*/, I
         if (length > static_cast<std::int64_t>(limits.maxBytes))
             throw engine::XmlError("document of " + std::to_string(length) + " bytes is over the limit");
         StreamBytes bytes = ReadBytes(*theStream, length, limits.maxBytes);
-        engine::XmlReader reader(std::move(bytes.data), bytes.size, limits);
+        engine::XmlReader reader(std::move(bytes.data), bytes.size, bytes.capacity, limits);
         bool read = reader.Read();
         while (read) {
             if (reader.nodeType() == engine::XmlReader::NodeType::Element && ReadEntity(reader, theEntity)) {

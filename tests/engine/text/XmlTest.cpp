@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/text/Xml.h"
+#include "tests/engine/text/XmlWalk.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST(XmlReaderTest, AttributeCursorWalksWhatTheListHolds) {
         std::string seen = "|";
         XmlReader::AttributeCursor cursor;
         for (bool more = r.FirstAttribute(cursor); more; more = r.NextAttribute(cursor))
-            seen += std::string(cursor.name) + "=" + cursor.value + "|";
+            seen += std::string(cursor.name) + "=" + std::string(cursor.value) + "|";
         walked.push_back(seen);
         seen = "|";
         for (const XmlReader::Attribute& a : r.attributes())
@@ -150,6 +151,35 @@ TEST(XmlReaderTest, HostileDocumentsAreRefused) {
     EXPECT_NO_THROW(Walk(deep));
     EXPECT_THROW(Walk(deep, {1u << 20, 10}), XmlError);
     EXPECT_THROW(Walk("<a/>", {3, 256}), XmlError);
+}
+
+// The reader accepts and reads what pugixml accepts and reads, quirks included: text outside
+// the root passed over, several roots, '<' in values, character references written as UTF-8
+// even past U+10FFFF, and a reference to NUL ending its value.
+TEST(XmlReaderTest, ReadsDocumentsAsPugixmlDoes) {
+    const std::vector<std::string> docs = {
+        // accepted
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Board>\n  <Group Id=\"1\">\n    <Piece Id=\"2\" />\n  </Group>\n</Board>",
+        "abc<a/>def", "<a/><b/>", "<a x=\"1<2\" y='\"' z=\"'\"/>", "<a x=\"1\" x=\"2\"/>", "<a v=\"a&b\">a&b c&lt</a>",
+        "<a v=\"&#0;x\" w=\"y&#0;\">&#0;</a>", "<a v=\"&#xFFFFFFFF;&#x10FFFF;&#x110000;&#xD800;&#128;&#2048;\"/>",
+        "<a v=\"&#;&#x;&#65&#X41;&#x4a;&#0065;\"/>", "<a v=\"a\tb\nc\r\nd\re\r\r\n\"/>", "<a>a\r\nb\rc\r</a>",
+        "<a><![CDATA[x]]><![CDATA[ ]]><![CDATA[a\r\nb\rc]]></a>", "<![CDATA[x\r\ny]]><a/>", "<a>  t  </a>",
+        "<a>t1<b/>t2</a>", "<a><!-- x -- y --><!----></a>", "<a><?xml v?><?x?></a>", "<a b = \"1\" />",
+        "<a\tb=\"1\"\n/>", "<a b=\n\"1\"/>", "<a >x</a >", "<a><b></b  ></a>", "<a>]]></a>", "<a>&apos;&quot;&gt;&amp;lt;</a>",
+        "<:a/>", "<_a-b.c:d/>", "<a></a>x", "<a>\n  \n</a>", "<a> <b/> </a>", "<a>x<!--c-->y</a>", "<a>\r\r\n</a>",
+        "<?xml version=\"1.0\"?><?xml version=\"1.0\"?><a/><?xml version=\"1.0\"?>", "<a>&#32;</a>", "<a>\xC3\xA9</a>",
+        "<a><b/><!-- c --> </a>", "<a> <!-- c --> <?p?> </a>", "<a>\n  <b>\n  </b>\n</a>",
+        // refused
+        "", "  ", "<a><!-- x</a>", "</a>", "<a b=\"1\"c=\"2\"/>", "<a/><!DOCTYPE a>", "<!DOCTYPE a><a/>", "<a b/>",
+        "<a b=/>", "<1a/>", "<a></b>", "<a></a  x>", "<? x?><a/>", "<?1?><a/>", "<a/><?x", "<a/><?x?", "<a><!DOCTYPE x></a>",
+        "<a/><b>", "<a><!x></a>", "<a><![CDAT[x]]></a>", "<a><![CDATA[x]></a>", "<!- c --><a/>", "<a/><!-- c", "<a/>  </a>",
+        "<a v=\"x\" / >", "<a/ >", "<a b=\"1\"", "<a", "<a b", "<a></a", "<a></", "<a><", "<a><b", "<a><!---></a>",
+        "<a><?\?></a>", "<![CDATA[x]]>", "<a><b>", "<a><b></a>", std::string("<a\0b/>", 6), std::string("<a>x\0</a>", 9),
+    };
+    for (const std::string& doc : docs) EXPECT_EQ(engine::test::DifferenceFromPugixml(doc), "") << doc;
+    // Both under the same limits.
+    EXPECT_EQ(engine::test::DifferenceFromPugixml("<a><b><c/></b></a>", {1u << 20, 1}), "");
+    EXPECT_EQ(engine::test::DifferenceFromPugixml("<a><b>t</b></a>", {1u << 20, 1}), "");
 }
 
 } // namespace
