@@ -357,15 +357,11 @@ char* SkipComment(char* t, const char* end) {
     return nullptr;
 }
 
-// Past the processing instruction (or declaration) starting at `t` ("<?"), or null when it is
-// malformed or does not end.
+// Past the processing instruction (or declaration) starting at `t` ("<?"), or null when it has
+// no target name or does not end.
 char* SkipInstruction(char* t, const char* end) {
     if (!kRead.Is(t[2], kNameStart)) return nullptr;
-    char* q = t + 3;
-    while (kRead.Is(*q, kNameRest)) ++q;
-    if (q[0] == '?' && q[1] == '>') return q + 2;
-    if (!kRead.Is(*q, kSpace)) return nullptr;
-    for (; q < end; ++q) {
+    for (char* q = t + 3; q < end; ++q) {
         q = static_cast<char*>(std::memchr(q, '?', static_cast<std::size_t>(end - q)));
         if (!q) return nullptr;
         if (q[1] == '>') return q + 2;

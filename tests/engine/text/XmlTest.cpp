@@ -164,7 +164,7 @@ TEST(XmlReaderTest, ReadsDocumentsAsPugixmlDoes) {
         "<a v=\"&#0;x\" w=\"y&#0;\">&#0;</a>", "<a v=\"&#xFFFFFFFF;&#x10FFFF;&#x110000;&#xD800;&#128;&#2048;\"/>",
         "<a v=\"&#;&#x;&#65&#X41;&#x4a;&#0065;\"/>", "<a v=\"a\tb\nc\r\nd\re\r\r\n\"/>", "<a>a\r\nb\rc\r</a>",
         "<a><![CDATA[x]]><![CDATA[ ]]><![CDATA[a\r\nb\rc]]></a>", "<![CDATA[x\r\ny]]><a/>", "<a>  t  </a>",
-        "<a>t1<b/>t2</a>", "<a><!-- x -- y --><!----></a>", "<a><?xml v?><?x?></a>", "<a b = \"1\" />",
+        "<a>t1<b/>t2</a>", "<a><!-- x -- y --><!----></a>", "<a><?xml v?><?x?><?x!y?></a>", "<a b = \"1\" />",
         "<a\tb=\"1\"\n/>", "<a b=\n\"1\"/>", "<a >x</a >", "<a><b></b  ></a>", "<a>]]></a>", "<a>&apos;&quot;&gt;&amp;lt;</a>",
         "<:a/>", "<_a-b.c:d/>", "<a></a>x", "<a>\n  \n</a>", "<a> <b/> </a>", "<a>x<!--c-->y</a>", "<a>\r\r\n</a>",
         "<?xml version=\"1.0\"?><?xml version=\"1.0\"?><a/><?xml version=\"1.0\"?>", "<a>&#32;</a>", "<a>\xC3\xA9</a>",

@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kTargets[] = {"tokentext", "textblock", "xmlstorage"};
+constexpr const char* kTargets[] = {"tokentext", "textblock", "xmlstorage", "xmlreader"};
 
 struct Seed {
     std::string target;
@@ -42,7 +42,10 @@ TEST_P(FrameworkCorpusReplay, SeedKeepsEveryProperty) {
     std::ifstream in(seed.path, std::ios::binary);
     ASSERT_TRUE(in) << seed.path;
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto target = seed.target == "tokentext" ? FuzzTokenText : seed.target == "textblock" ? FuzzTextBlock : FuzzXmlStorage;
+    auto target = seed.target == "tokentext"   ? FuzzTokenText
+                  : seed.target == "textblock" ? FuzzTextBlock
+                  : seed.target == "xmlreader" ? FuzzXmlReader
+                                               : FuzzXmlStorage;
     EXPECT_NO_THROW(target(bytes.data(), bytes.size())) << seed.path;
 }
 

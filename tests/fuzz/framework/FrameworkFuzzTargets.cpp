@@ -15,6 +15,7 @@
 #include "src/framework/storage/DataBlock.h"
 #include "src/framework/storage/EntityCollections.h"
 #include "src/framework/storage/XmlSerializer.h"
+#include "tests/engine/text/XmlWalk.h"
 
 namespace {
 
@@ -317,5 +318,18 @@ void FuzzXmlStorage(const std::uint8_t* data, std::size_t size) {
         Check(after.size() < before.size(), "XML storage output is not stable");
         before = std::move(after);
         Check(pass(before, after, true), "own document does not write");
+    }
+}
+
+void FuzzXmlReader(const std::uint8_t* data, std::size_t size) {
+    const std::string_view doc(reinterpret_cast<const char*>(data), size);
+    if (!engine::test::ReadsAsUtf8(doc)) {
+        engine::test::ReaderWalk(doc);
+        return;
+    }
+    // Also under a low depth cap, which both sides apply alike.
+    for (const engine::XmlLimits limits : {engine::XmlLimits{}, engine::XmlLimits{1u << 20, 3}}) {
+        const std::string difference = engine::test::DifferenceFromPugixml(doc, limits);
+        if (!difference.empty()) throw FrameworkFuzzFinding("XML reader differs from pugixml\n" + difference);
     }
 }

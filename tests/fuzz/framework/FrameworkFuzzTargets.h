@@ -16,3 +16,5 @@ public:
 void FuzzTokenText(const std::uint8_t* data, std::size_t size);
 void FuzzTextBlock(const std::uint8_t* data, std::size_t size);
 void FuzzXmlStorage(const std::uint8_t* data, std::size_t size);
+// The XML reader beneath the storage: it must read every document as pugixml does.
+void FuzzXmlReader(const std::uint8_t* data, std::size_t size);
