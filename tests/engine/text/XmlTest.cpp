@@ -110,6 +110,23 @@ TEST(XmlReaderTest, OtherEncodings) {
     XmlReader r(latin1);
     ASSERT_TRUE(r.Read());
     EXPECT_EQ(*r.GetAttribute("v"), "\xC3\xA9");
+    // Documents of every encoding read as pugixml reads them: by byte order mark, by how the
+    // first '<' is written, or by the declaration; a surrogate pair is one character.
+    const std::vector<std::string> docs = {
+        std::string("\xFE\xFF\0<\0a\0 \0v\0=\0'\0\xE9\0'\0/\0>", 22),
+        std::string("<\0a\0>\0=\xD8\x00\xDE<\0/\0a\0>\0", 18),
+        std::string("\0<\0a\0/\0>", 8),
+        std::string("\xFF\xFE\0\0<\0\0\0a\0\0\0/\0\0\0>\0\0\0", 20),
+        std::string("\0\0\0<\0\0\0a\0\0\0/\0\0\0>", 16),
+        std::string("<\0\0\0a\0\0\0>\0\0\0\xE9\0\0\0<\0\0\0/\0\0\0a\0\0\0>\0\0\0", 32),
+        "<?xml version='1.0' encoding='latin1'?><a>\xFF</a>",
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><a>\xC3\xA9</a>",
+    };
+    for (const std::string& doc : docs) EXPECT_EQ(engine::test::DifferenceFromPugixml(doc), "") << doc;
+    // Units no character stands for read as U+FFFD: a lone surrogate, a value past U+10FFFF.
+    EXPECT_EQ(Walk(std::string("<\0a\0>\0\x00\xD8<\0/\0a\0>\0", 16)), (std::vector<std::string>{"E a 0", "T \xEF\xBF\xBD", "/ a 0"}));
+    EXPECT_EQ(Walk(std::string("<\0\0\0a\0\0\0>\0\0\0\0\0\x11\0<\0\0\0/\0\0\0a\0\0\0>\0\0\0", 32)),
+              (std::vector<std::string>{"E a 0", "T \xEF\xBF\xBD", "/ a 0"}));
 }
 
 TEST(XmlReaderTest, HostileDocumentsAreRefused) {
