@@ -295,14 +295,17 @@ BENCHMARK(BM_Xml_PugixmlParse_Peer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Xml_PugixmlPrint_Peer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Xml_FileRead_Ceiling)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's bytes per second for the closing ratios.
+// Keeps each benchmark's bytes per second for the closing ratios: with repetitions, the
+// median. On a loaded machine, repetitions with random interleaving give the fairer ratios
+// (--benchmark_repetitions=10 --benchmark_enable_random_interleaving=true).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
             auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end()) rates[run.benchmark_name()] = it->second.value;
+            if (it != run.counters.end()) rates[run.run_name.function_name] = it->second.value;
         }
     }
     std::map<std::string, double> rates;

@@ -238,7 +238,12 @@ public:
             throw;
         }
         mLoadingIds = nullptr;
-        Sort();
+        // Files are usually written sorted: one pass tells, and spares the sort.
+        const bool ascending = std::adjacent_find(this->mItems.begin(), this->mItems.end(), [](const ItemPtr& a, const ItemPtr& b) {
+                                   return !(*a < *b);
+                               }) == this->mItems.end();
+        if (ascending) mSortedUnique = true;
+        else Sort();
     }
     void Clear() override {
         Base::Clear();
