@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -238,8 +239,10 @@ void BM_TextBlock_FileRead_Ceiling(benchmark::State& state) {
 void BM_Xml_Write(benchmark::State& state) {
     Board& board = XmlData();
     for (auto _ : state) {
-        std::string out = WriteXml(board);
-        benchmark::DoNotOptimize(out.data());
+        // Into a stream, as the peer prints into one, with no copy of the document after.
+        IO::MemoryStream out;
+        StorageEx::Serialization::XmlSerializer::Serialize(&out, nullptr, &board);
+        benchmark::DoNotOptimize(out.data().data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * XmlText().size()));
 }
@@ -296,16 +299,18 @@ BENCHMARK(BM_Xml_PugixmlPrint_Peer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Xml_FileRead_Ceiling)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's bytes per second for the closing ratios: with repetitions, the
-// median. On a loaded machine, repetitions with random interleaving give the fairer ratios
-// (--benchmark_repetitions=10 --benchmark_enable_random_interleaving=true).
+// fastest one, since other load on the machine only ever slows a run down. On a shared machine
+// run --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+            if (run.run_type == Run::RT_Aggregate) continue;
             auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end()) rates[run.run_name.function_name] = it->second.value;
+            if (it == run.counters.end()) continue;
+            double& rate = rates[run.run_name.function_name];
+            rate = std::max(rate, it->second.value);
         }
     }
     std::map<std::string, double> rates;

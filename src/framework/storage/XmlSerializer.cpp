@@ -134,9 +134,37 @@ engine::XmlLimits& XmlSerializer::Limits() {
     return limits;
 }
 
+namespace {
+
+// The document is built whole before it goes to the stream (a failure leaves only the head
+// there). The buffer of the last write is kept for the next one on the thread: a fresh one of
+// a megabyte costs more in page faults than the writing itself. Taken out while in use, so a
+// write started from record code gets its own.
+class DocumentBuffer {
+public:
+    DocumentBuffer() : mText(std::move(Spare())) { mText.clear(); }
+    ~DocumentBuffer() {
+        if (mText.capacity() <= kKeptCapacity) Spare() = std::move(mText);
+    }
+    DocumentBuffer(const DocumentBuffer&) = delete;
+    DocumentBuffer& operator=(const DocumentBuffer&) = delete;
+    std::string& text() { return mText; }
+
+private:
+    static constexpr std::size_t kKeptCapacity = 4u << 20;
+    static std::string& Spare() {
+        static thread_local std::string spare;
+        return spare;
+    }
+    std::string mText;
+};
+
+} // namespace
+
 bool XmlSerializer::Serialize(IO::Stream* theStream, IEntity* /*theParent*/, IEntity* theEntity) {
     if (!theStream) return false;
-    std::string text;
+    DocumentBuffer buffer;
+    std::string& text = buffer.text();
     try {
         engine::XmlWriter writer(text);
         writer.WriteStartDocument();

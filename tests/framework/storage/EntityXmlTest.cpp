@@ -205,6 +205,33 @@ TEST(EntityXmlTest, EmptyValuesAndMissingTokens) {
     EXPECT_EQ((*back[0]).name, "");
 }
 
+// Writes the inner step each time its id is written: a document written from record code
+// while another is being written.
+class NestingShape : public Shape {
+public:
+    Step* inner = nullptr;
+    std::string innerText;
+    using Shape::GetAttribute;
+    bool GetAttribute(int index, IWriter& w) override {
+        if (index == static_cast<int>(ShapeAttribute::Id)) innerText = Write(*inner);
+        return Shape::GetAttribute(index, w);
+    }
+};
+
+TEST(EntityXmlTest, AWriteFromRecordCodeKeepsBothDocumentsWhole) {
+    Step inner;
+    inner.Add(MakeShape(7, 1, 2));
+    const std::string innerAlone = Write(inner);
+    Step outer, same;
+    auto nesting = std::make_shared<NestingShape>();
+    nesting->inner = &inner;
+    nesting->id = 3;
+    outer.Add(std::shared_ptr<Shape>(nesting));
+    same.Add(MakeShape(3, 0, 0));
+    EXPECT_EQ(Write(outer), Write(same));
+    EXPECT_EQ(nesting->innerText, innerAlone);
+}
+
 TEST(EntityXmlTest, DocumentWithoutRootFailsBothWays) {
     engine::test::LogRecorder log;
     Step empty;
