@@ -205,20 +205,39 @@ TEST(EntityXmlTest, EmptyValuesAndMissingTokens) {
     EXPECT_EQ((*back[0]).name, "");
 }
 
-// Writes the inner step each time its id is written: a document written from record code
-// while another is being written.
+// Writes the inner step each time its id is written, and reads `innerText` into it each time
+// its id is read: a document written or read from record code while another one is.
 class NestingShape : public Shape {
 public:
     Step* inner = nullptr;
     std::string innerText;
     using Shape::GetAttribute;
+    using Shape::SetAttribute;
     bool GetAttribute(int index, IWriter& w) override {
         if (index == static_cast<int>(ShapeAttribute::Id)) innerText = Write(*inner);
         return Shape::GetAttribute(index, w);
     }
+    bool SetAttribute(int index, IReader& r) override {
+        if (index == static_cast<int>(ShapeAttribute::Id)) {
+            EXPECT_TRUE(ReadInto(innerText, *inner));
+        }
+        return Shape::SetAttribute(index, r);
+    }
 };
 
-TEST(EntityXmlTest, AWriteFromRecordCodeKeepsBothDocumentsWhole) {
+class NestingStep : public Step {
+public:
+    Step* inner = nullptr;
+    std::string innerText;
+    EntityPtr Allocate(std::string_view type) override {
+        auto shape = std::make_shared<NestingShape>();
+        shape->inner = inner;
+        shape->innerText = innerText;
+        return SameNameIgnoringCase(type, "Shape") ? shape : nullptr;
+    }
+};
+
+TEST(EntityXmlTest, AWriteOrReadFromRecordCodeKeepsBothDocumentsWhole) {
     Step inner;
     inner.Add(MakeShape(7, 1, 2));
     const std::string innerAlone = Write(inner);
@@ -228,8 +247,17 @@ TEST(EntityXmlTest, AWriteFromRecordCodeKeepsBothDocumentsWhole) {
     nesting->id = 3;
     outer.Add(std::shared_ptr<Shape>(nesting));
     same.Add(MakeShape(3, 0, 0));
-    EXPECT_EQ(Write(outer), Write(same));
+    const std::string outerText = Write(outer);
+    EXPECT_EQ(outerText, Write(same));
     EXPECT_EQ(nesting->innerText, innerAlone);
+
+    NestingStep outerBack;
+    Step innerBack;
+    outerBack.inner = &innerBack;
+    outerBack.innerText = innerAlone;
+    ASSERT_TRUE(ReadInto(outerText + "\n" + std::string(4096, ' '), outerBack)); // longer than the inner one
+    EXPECT_EQ(Write(outerBack), outerText);
+    EXPECT_EQ(Write(innerBack), innerAlone);
 }
 
 TEST(EntityXmlTest, DocumentWithoutRootFailsBothWays) {
