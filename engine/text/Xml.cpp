@@ -347,6 +347,25 @@ char* ExpandReference(char* q, char*& w, char*& cut) {
     return q + 1;
 }
 
+// Expands references and line ends in place from `q` up to `stop` or the end of the document,
+// writing at `w`: text keeps line ends as LF, attribute values read tabs and line ends as
+// spaces. Returns where it stopped.
+template <bool kAttributeValue>
+char* ExpandUntil(char* q, char stop, char*& w, char*& cut) {
+    for (char c; (c = *q) != stop && c != '\0';) {
+        if (c == '&') {
+            q = ExpandReference(q, w, cut);
+        } else if (c == '\r') {
+            *w++ = kAttributeValue ? ' ' : '\n';
+            if (*++q == '\n') ++q;
+        } else {
+            *w++ = kAttributeValue && (c == '\t' || c == '\n') ? ' ' : c;
+            ++q;
+        }
+    }
+    return q;
+}
+
 // Past the comment starting at `t` ("<!--"), or null when it does not end.
 char* SkipComment(char* t, const char* end) {
     for (char* c = t + 4; c < end; ++c) {
@@ -458,18 +477,7 @@ struct XmlReader::Impl {
         }
         char* w = q;
         char* cut = nullptr;
-        for (char c; (c = *q) != '<' && q != end;) {
-            if (c == '&') {
-                q = ExpandReference(q, w, cut);
-            } else if (c == '\r') {
-                *w++ = '\n';
-                if (*++q == '\n') ++q;
-            } else {
-                *w++ = c;
-                ++q;
-            }
-        }
-        p = q;
+        p = ExpandUntil<false>(q, '<', w, cut);
         return {s, static_cast<std::size_t>((cut ? cut : w) - s)};
     }
 
@@ -484,18 +492,8 @@ struct XmlReader::Impl {
         }
         char* w = q;
         char* cut = nullptr;
-        for (char c; (c = *q) != quote;) {
-            if (c == '\0') return nullptr;
-            if (c == '&') {
-                q = ExpandReference(q, w, cut);
-            } else if (c == '\r') {
-                *w++ = ' ';
-                if (*++q == '\n') ++q;
-            } else {
-                *w++ = c == '\t' || c == '\n' ? ' ' : c;
-                ++q;
-            }
-        }
+        q = ExpandUntil<true>(q, quote, w, cut);
+        if (*q != quote) return nullptr;
         value = {s, static_cast<std::size_t>((cut ? cut : w) - s)};
         return q + 1;
     }
