@@ -207,11 +207,13 @@ public:
         return true;
     }
     void Sort() {
+        const auto notAscending = [](const ItemPtr& a, const ItemPtr& b) { return !(*a < *b); };
+        // Usually in order already (files are written sorted): one pass tells, and spares the sort.
+        mSortedUnique = std::adjacent_find(this->mItems.begin(), this->mItems.end(), notAscending) == this->mItems.end();
+        if (mSortedUnique) return;
         std::stable_sort(this->mItems.begin(), this->mItems.end(),
                          [](const ItemPtr& a, const ItemPtr& b) { return *a < *b; });
-        mSortedUnique = std::adjacent_find(this->mItems.begin(), this->mItems.end(), [](const ItemPtr& a, const ItemPtr& b) {
-                            return !(*a < *b);
-                        }) == this->mItems.end();
+        mSortedUnique = std::adjacent_find(this->mItems.begin(), this->mItems.end(), notAscending) == this->mItems.end();
     }
 
     // Appended at the end (callers sort afterwards); false when no valid id can be had.
@@ -238,12 +240,7 @@ public:
             throw;
         }
         mLoadingIds = nullptr;
-        // Files are usually written sorted: one pass tells, and spares the sort.
-        const bool ascending = std::adjacent_find(this->mItems.begin(), this->mItems.end(), [](const ItemPtr& a, const ItemPtr& b) {
-                                   return !(*a < *b);
-                               }) == this->mItems.end();
-        if (ascending) mSortedUnique = true;
-        else Sort();
+        Sort();
     }
     void Clear() override {
         Base::Clear();
